@@ -24,7 +24,7 @@ struct EffectTables {
   bool built_16bit = false;  // the 16-bit tables hold values (otherwise all zero)
 };
 
-extern EffectTables& tables;
+extern EffectTables tables;
 
 // All tables back to zero.
 void ResetEffectTables();
