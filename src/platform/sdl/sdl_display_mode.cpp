@@ -1,7 +1,8 @@
 // SDL display modes: full screen on the main window at a size the display offers.
 #include <SDL.h>
 
-#include "platform/sdl/sdl_window.h"
+// The main window of the SDL backend (platform/sdl/sdl_window.h once merged).
+SDL_Window* sdl_main_window();
 
 namespace platform {
 namespace {
@@ -39,15 +40,6 @@ void sdl_restore_display_mode() {
   if (!mode_taken) return;
   mode_taken = false;
   if (SDL_Window* window = sdl_main_window()) SDL_SetWindowFullscreen(window, 0);
-}
-
-int sdl_desktop_depth() {
-  SDL_DisplayMode mode{};
-  SDL_Window* window = sdl_main_window();
-  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
-  if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
-  // SDL counts 24 for a 32-bit pixel without alpha; the engine counts the bytes.
-  return SDL_BYTESPERPIXEL(mode.format) == 4 ? 32 : static_cast<int>(SDL_BITSPERPIXEL(mode.format));
 }
 
 }  // namespace platform
