@@ -31,8 +31,9 @@ int free_record() {
 }
 
 void set_name(SpriteRecord& r, const char* name) {
-  std::strncpy(r.name, name, kNameBytes - 1);
-  r.name[kNameBytes - 1] = '\0';
+  const std::size_t n = strnlen(name, kNameBytes - 1);
+  std::memcpy(r.name, name, n);
+  r.name[n] = '\0';
 }
 
 // Steps shared by LoadObject and SwapObject once the record is claimed: the file beside the
@@ -155,8 +156,9 @@ int SwapObject(const char* name, int number, int mode) {
   SpriteRecord& r = sprites.records[number];
   // The name may be the record's own (a reload): keep a copy before the record changes.
   char own[kNameBytes];
-  std::strncpy(own, name, kNameBytes - 1);
-  own[kNameBytes - 1] = '\0';
+  const std::size_t length = strnlen(name, kNameBytes - 1);
+  std::memcpy(own, name, length);
+  own[length] = '\0';
   r.surface.reset();
   set_name(r, own);
   r.from_pack = 0;
