@@ -71,6 +71,13 @@ platform::PixelFormat PixelFormatFromEnvironment() {
 
 void ResetDisplayState() { display = DisplayState{}; }
 
+void ResetCore() {
+  ResetSpriteTable();
+  ResetDisplayState();
+  clip = ClipRect{};
+  ResetEffectTables();
+}
+
 void SetPresentationRects() {
   const int w = display.screen_width, h = display.screen_height;
   display.present_source = {0, 0, w, h};
