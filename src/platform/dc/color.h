@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "platform/pixel_convert.h"
 #include "platform/surface.h"
 
 namespace platform {
@@ -22,18 +23,8 @@ constexpr int color_blue(ColorRef c) { return static_cast<int>((c >> 16) & 0xFF)
 
 namespace detail {
 
-// Narrow an 8-bit channel into a mask by dropping its low bits, the way the display drivers
-// quantise a colour: 255 and 248 both become 31 in a 5-bit channel.
-inline std::uint32_t place_channel(int value8, std::uint32_t mask) {
-  if (mask == 0) return 0;
-  int shift = std::countr_zero(mask);
-  int bits = std::popcount(mask);
-  std::uint32_t v = static_cast<std::uint32_t>(value8);
-  v = bits >= 8 ? v << (bits - 8) : v >> (8 - bits);
-  return (v << shift) & mask;
-}
-
-// Widen a channel back to 8 bits by a plain shift, so a 5-bit 31 reads back as 248.
+// Widen a channel back to 8 bits by a plain shift, so a 5-bit 31 reads back as 248, the way the
+// system reports pixels of a 16-bit surface (and the way screenshots widen them).
 inline int read_channel(std::uint32_t pixel, std::uint32_t mask) {
   if (mask == 0) return 0;
   int shift = std::countr_zero(mask);
@@ -45,11 +36,8 @@ inline int read_channel(std::uint32_t pixel, std::uint32_t mask) {
 }  // namespace detail
 
 // The raw pixel a colour becomes on a surface of this format.
-inline std::uint32_t pixel_from_color(const PixelFormat& f, ColorRef c) {
-  return detail::place_channel(color_red(c), f.red_mask) |
-         detail::place_channel(color_green(c), f.green_mask) |
-         detail::place_channel(color_blue(c), f.blue_mask);
-}
+// Each channel keeps its top bits, as the colour-key matching of the sprite layer expects.
+inline std::uint32_t pixel_from_color(const PixelFormat& f, ColorRef c) { return pack_colorref(f, c); }
 
 // The colour a raw pixel of this format reads back as. pixel_from_color of the result gives the
 // same pixel again, so a colour set and read back stays put.

@@ -97,7 +97,8 @@ Font* DrawingContext::current_font() {
 ColorRef DrawingContext::get_pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= surface_->width() || y >= surface_->height()) return kInvalidColor;
   int bpp = surface_->format().bytes_per_pixel();
-  const std::uint8_t* p = surface_->data() + static_cast<std::ptrdiff_t>(y) * surface_->pitch() + x * bpp;
+  const Surface& s = *surface_;
+  const std::uint8_t* p = s.data() + static_cast<std::ptrdiff_t>(y) * surface_->pitch() + x * bpp;
   return color_from_pixel(surface_->format(), read_raw(p, bpp));
 }
 

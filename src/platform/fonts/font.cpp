@@ -131,13 +131,18 @@ std::shared_ptr<Font> open_font(const FontSpec& spec) {
   font->underline_offset_ = std::max(1, static_cast<int>(std::lround(-ft->underline_position * ppem / up)));
   font->underline_thickness_ = std::max(1, static_cast<int>(std::lround(ft->underline_thickness * ppem / up)));
   font->face_path_ = file.path;
-  im.synthetic_bold = weight >= 600 && file.weight < 600;
+  // The face file's own style decides what must be synthesised (fontconfig's answer may already
+  // describe the emboldened or slanted result).
+  auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+  bool face_bold = (ft->style_flags & FT_STYLE_FLAG_BOLD) || (os2 && os2->usWeightClass >= 600);
+  bool face_italic = (ft->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+  im.synthetic_bold = weight >= 600 && !face_bold;
 
   double angle = (spec.escapement % 3600) / 10.0 * 3.14159265358979323846 / 180.0;
   font->cos_ = font->angled() ? std::cos(angle) : 1.0;
   font->sin_ = font->angled() ? std::sin(angle) : 0.0;
   // FreeType's y axis points up: rotate counter-clockwise, after slanting for a synthetic italic.
-  double shear = spec.italic && !file.italic ? kObliqueSlant : 0.0;
+  double shear = spec.italic && !face_italic ? kObliqueSlant : 0.0;
   double c = font->cos_, s = font->sin_;
   im.matrix.xx = static_cast<FT_Fixed>(std::lround(c * 65536));
   im.matrix.xy = static_cast<FT_Fixed>(std::lround((c * shear - s) * 65536));
