@@ -229,7 +229,7 @@ int SaveScreen(const char* file_name, int width, int height) {
             row[3 * x + 2] = red;
           }
         }
-        std::fwrite(row.data(), 1, row.size(), file);
+        if (!row.empty()) std::fwrite(row.data(), 1, row.size(), file);
       }
       std::fclose(file);
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -13,9 +14,19 @@
 namespace platform {
 namespace {
 
+// The catalog keeps a fontconfig configuration of its own rather than the library's global one,
+// so that everything fontconfig allocates for it is given back with it.
+struct Config {
+  FcConfig* handle = nullptr;
+  ~Config() {
+    if (handle) FcConfigDestroy(handle);
+  }
+};
+
 struct CatalogState {
   std::optional<std::vector<InstalledFace>> faces;
   std::map<std::tuple<std::string, int, int, bool>, FaceFile> matches;
+  std::unique_ptr<Config> config;
 };
 
 CatalogState& catalog() {
@@ -23,12 +34,22 @@ CatalogState& catalog() {
   return state;
 }
 
+FcConfig* config() {
+  CatalogState& state = catalog();
+  if (!state.config) {
+    state.config = std::make_unique<Config>();
+    state.config->handle = FcInitLoadConfigAndFonts();
+  }
+  return state.config->handle;
+}
+
 std::vector<InstalledFace> list_faces() {
   std::vector<InstalledFace> faces;
-  if (!FcInit()) return faces;
+  FcConfig* fc = config();
+  if (!fc) return faces;
   FcPattern* pattern = FcPatternCreate();
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_LANG, FC_SYMBOL, nullptr);
-  FcFontSet* set = FcFontList(nullptr, pattern, objects);
+  FcFontSet* set = FcFontList(fc, pattern, objects);
   std::map<std::string, InstalledFace> by_name;
   for (int i = 0; set && i < set->nfont; ++i) {
     FcPattern* font = set->fonts[i];
@@ -65,7 +86,8 @@ std::vector<InstalledFace> list_faces() {
 
 FaceFile find_face(std::string_view sjis_name, std::uint8_t charset, int weight, bool italic) {
   FaceFile result;
-  if (!FcInit()) return result;
+  FcConfig* fc = config();
+  if (!fc) return result;
   std::string family;
   if (sjis_name == "標準明朝") family = "IPAMincho";
   else if (sjis_name == "標準ゴシック") family = "IPAGothic";
@@ -77,10 +99,10 @@ FaceFile find_face(std::string_view sjis_name, std::uint8_t charset, int weight,
   FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
   FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(fc, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult res = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &res);
+  FcPattern* match = FcFontMatch(fc, pattern, &res);
   if (match) {
     FcChar8* file = nullptr;
     int index = 0, fc_weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
