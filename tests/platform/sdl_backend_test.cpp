@@ -104,22 +104,25 @@ class SdlBackend : public ::testing::Test {
   }
 };
 
-// Without a display the backend refuses to start and says why.
+// Without a display the backend refuses to start and says why, whether SDL fails outright (x11
+// asked for) or would fall back to its display-less driver (nothing asked for).
 TEST(SdlWithoutDisplay, StartFailsWithAReason) {
-  platform::select_backend(platform::Backend::Sdl);
-  os().stop();
-  std::string error;
-  bool started;
-  {
-    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-    ScopedEnv display("DISPLAY", nullptr);
-    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
-    started = os().start(&error);
+  for (const char* driver : {"x11", static_cast<const char*>(nullptr)}) {
+    platform::select_backend(platform::Backend::Sdl);
+    os().stop();
+    std::string error;
+    bool started;
+    {
+      ScopedEnv video("SDL_VIDEODRIVER", driver);
+      ScopedEnv display("DISPLAY", nullptr);
+      ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+      started = os().start(&error);
+      os().stop();
+    }
+    kuHeadless::select();
+    EXPECT_FALSE(started) << (driver ? driver : "default");
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
   }
-  os().stop();
-  kuHeadless::select();
-  EXPECT_FALSE(started);
-  EXPECT_NE(error.find("no display"), std::string::npos) << error;
 }
 
 TEST(SdlKeys, VirtualKeyCodes) {
