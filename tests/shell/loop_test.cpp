@@ -177,3 +177,17 @@ TEST_F(ShellTest, MainRunsUntilEscape) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(shell_test::ShellTest, QuitFromOutsideTheWindowStillReleasesOnce) {
+  ASSERT_TRUE(start());
+  kuSystem::RunLoopOnce();
+  kuHeadless::quit();
+  EXPECT_FALSE(kuSystem::RunLoopOnce());
+  EXPECT_EQ(kuSystem::shell.releases, 1);
+  EXPECT_FALSE(kuHeadless::window_exists());
+  EXPECT_FALSE(kuHeadless::instance_lock_held());
+}
+
+}  // namespace
