@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/geometry.h"
+
 namespace platform {
 
 // Virtual-key codes the engine uses by value (letters are their capital's code 'A'..'Z', digits
@@ -91,14 +93,6 @@ struct Event {
   int repeat = 0;
   int x = 0;
   int y = 0;
-};
-
-struct Point {
-  int x = 0, y = 0;
-};
-
-struct Size {
-  int width = 0, height = 0;
 };
 
 // Screen rectangle: left and top inclusive, right and bottom exclusive.
