@@ -176,11 +176,7 @@ TEST_F(ShellTest, MainRunsUntilEscape) {
   EXPECT_FALSE(kuHeadless::started());
 }
 
-}  // namespace
-
-namespace {
-
-TEST_F(shell_test::ShellTest, QuitFromOutsideTheWindowStillReleasesOnce) {
+TEST_F(ShellTest, QuitFromOutsideTheWindowStillReleasesOnce) {
   ASSERT_TRUE(start());
   kuSystem::RunLoopOnce();
   kuHeadless::quit();

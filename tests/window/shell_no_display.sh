@@ -12,4 +12,4 @@ status=$?
 grep -q "ピコポコダッシュ！: 画面を開けません (cannot open the display)" "$WORK/stderr.txt" ||
   { cat "$WORK/stderr.txt" >&2; fail "no clear message on stderr"; }
 iconv -f UTF-8 -t UTF-8 "$WORK/stderr.txt" > /dev/null || fail "stderr is not UTF-8"
-echo "PASS: status $status, stderr: $(head -n1 "$WORK/stderr.txt")"
+echo "PASS: status $status, stderr: $(grep "$TITLE" "$WORK/stderr.txt")"
