@@ -150,6 +150,8 @@ struct Os {
 
   // Start the backend's OS services (display connection, joysticks). False with a UTF-8 reason
   // when it cannot run here (no display); stop undoes start and is safe to call any number of times.
+  // Desktop size and colour depth, the window, the cursor and joysticks need start (before it
+  // they read 0 / absent); the clock, sleep, the lock, files and system facts do not.
   bool (*start)(std::string* error_utf8);
   void (*stop)();
 
@@ -164,7 +166,10 @@ struct Os {
   FrameMetrics (*frame_metrics)();
 
   // Event queue: poll takes the next pending event without blocking (false when none); wait blocks
-  // until one is pending and takes it. post_event appends an event after those already pending.
+  // until one is pending and takes it (headless: false at once when nothing is scripted, since
+  // nothing else can ever arrive). post_event appends an event after those already pending, also
+  // before start. The SDL backend also answers raise requests from a second copy inside poll and
+  // wait. Quit arrives from the system only for a signal or the session's end.
   bool (*poll_event)(Event* out);
   bool (*wait_event)(Event* out);
   void (*post_event)(const Event& event);
