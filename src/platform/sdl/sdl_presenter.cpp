@@ -4,7 +4,7 @@
 // a renderer goes through software OpenGL, several milliseconds per frame. The window surface is
 // 32-bit even on a 16-bit screen, so the 16-bit back buffer is converted once per frame while it
 // is written into the surface.
-#include <SDL.h>
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 
