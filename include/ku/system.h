@@ -47,6 +47,7 @@ struct Shell {
   int close_state = kRunning;
   int shutdown_done = 0;
   int instance_held = 0;    // this copy holds the single-instance lock
+  int releases = 0;         // how many times the shutdown has released everything (at most 1)
   int scene = 0;
   int prev_scene = 0;
   int next_scene = 0;
