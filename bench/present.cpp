@@ -1,4 +1,5 @@
 // Presentation speed: Flip on the headless display and the SDL window upload, against memcpy.
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "ku/system.h"
 #include "platform/os.h"
 #include "platform/presenter.h"
+#include "platform/sdl/sdl_window.h"
 
 namespace {
 
@@ -31,7 +33,8 @@ double NowNs() {
   return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
 }
 
-// Median time of one memcpy of the 16-bit back buffer's bytes, the yardstick of every ratio.
+// Time of one memcpy of the 16-bit back buffer's bytes, the best of several runs with both
+// buffers in the cache: the yardstick of every ratio, at its strictest.
 double MemcpyNanoseconds() {
   static double ns = [] {
     std::vector<std::uint8_t> a(kBackBytes, 1), b(kBackBytes);
@@ -45,8 +48,7 @@ double MemcpyNanoseconds() {
       }
       runs.push_back((NowNs() - t0) / 50);
     }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    return *std::min_element(runs.begin(), runs.end());
   }();
   return ns;
 }
@@ -209,6 +211,41 @@ void BM_PresentSdlWindow(benchmark::State& state) {
   if (result != platform::kOk) state.SkipWithError("present failed");
 }
 BENCHMARK(BM_PresentSdlWindow)->UseRealTime()->MinTime(2.0);
+
+// SDL's own way of doing the same, side by side: a blit of the 5-6-5 frame onto the window
+// surface (SDL converts the pixels) and the same upload.
+void BM_SdlBlitToWindow(benchmark::State& state) {
+  SdlWindow window;
+  if (!window.ok) {
+    std::fprintf(stderr, "SDL blit skipped: %s\n", window.why.c_str());
+    state.SkipWithError(("no display: " + window.why).c_str());
+    return;
+  }
+  std::unique_ptr<platform::Surface> frames[2];
+  SDL_Surface* sdl_frames[2];
+  for (int i = 0; i < 2; ++i) {
+    frames[i] = platform::Surface::create(kWidth, kHeight, platform::PixelFormat::rgb565(),
+                                          platform::Placement::System);
+    Paint(*frames[i], i * 1000 + 1);
+    sdl_frames[i] = SDL_CreateRGBSurfaceWithFormatFrom(frames[i]->data(), kWidth, kHeight, 16,
+                                                       frames[i]->pitch(), SDL_PIXELFORMAT_RGB565);
+  }
+  SDL_Window* w = sdl_main_window();
+  SDL_Surface* target = SDL_GetWindowSurface(w);
+  int frame = 0;
+  int result = 0;
+  Timed(state, [&] {
+    result |= SDL_BlitSurface(sdl_frames[++frame & 1], nullptr, target, nullptr);
+    result |= SDL_UpdateWindowSurface(w);
+    platform::Event e;
+    while (platform::os().poll_event(&e)) {
+    }
+  });
+  for (SDL_Surface* f : sdl_frames) SDL_FreeSurface(f);
+  state.SetBytesProcessed(state.iterations() * kBackBytes);
+  if (result != 0) state.SkipWithError("SDL blit failed");
+}
+BENCHMARK(BM_SdlBlitToWindow)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 
