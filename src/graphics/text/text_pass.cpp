@@ -12,13 +12,23 @@
 #include "platform/os.h"
 
 namespace kuDraw {
-
-TextState text;
-
 namespace {
 
 // The frame-rate line measures from the moment the program's static objects are built.
 const std::uint32_t start_clock = platform::os().clock_ms();
+
+TextState initial_text_state() {
+  TextState state;
+  state.next_sample = start_clock;
+  return state;
+}
+
+}  // namespace
+
+// Defined after the clock reading in this file, so it starts from that reading.
+TextState text = initial_text_state();
+
+namespace {
 
 // Copy a Shift-JIS name into a fixed field, cut at a character boundary so it stays whole.
 void copy_name(char* field, std::size_t size, std::string_view name) {
@@ -89,8 +99,7 @@ std::uint32_t StartClock() { return start_clock; }
 
 void ResetTextState() {
   if (text.pass_open) ClosePass();
-  text = TextState();
-  text.next_sample = start_clock;
+  text = initial_text_state();
 }
 
 platform::FontSpec DescriptionSpec() {
