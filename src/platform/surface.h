@@ -41,6 +41,9 @@ struct Rect {
 enum class Placement { Display, System };
 
 class Surface;
+namespace blit {
+struct KeyRuns;
+}
 
 // A locked surface's pixels: rows are `pitch` bytes apart (possibly more than width * bytes per pixel).
 struct LockedPixels {
@@ -57,7 +60,9 @@ class DrawingContextHook {
 
 class Surface {
  public:
-  // A surface of w x h pixels; extra_pitch adds padding bytes at the end of every row.
+  // A surface of w x h pixels; extra_pitch adds padding bytes at the end of every row (the pitch is
+  // rounded up to a multiple of 4 bytes). Null for a size of 0 or less, a format other than 16 or
+  // 32 bits, or when the memory cannot be had. New pixels are 0.
   static std::unique_ptr<Surface> create(int width, int height, const PixelFormat& format,
                                          Placement placement, int extra_pitch = 0);
   ~Surface();
@@ -74,8 +79,12 @@ class Surface {
   Result lock(LockedPixels* out);
   Result unlock();
   bool locked() const { return lock_count_ > 0; }
-  // Raw memory without the lock protocol, for the layer itself and for tests.
-  std::uint8_t* data() { return pixels_.get(); }
+  // Raw memory without the lock protocol, for the layer itself and for tests. Writable access
+  // counts as a change of the pixels (see pixels_changed).
+  std::uint8_t* data() {
+    pixels_changed();
+    return pixels_.get();
+  }
   const std::uint8_t* data() const { return pixels_.get(); }
 
   // Exact single-value source colour key (low = high).
@@ -88,10 +97,18 @@ class Surface {
   // rectangle that does not lie inside src is refused (kInvalidRect) and nothing is drawn; the
   // destination is clipped to this surface.
   Result fast_copy(int x, int y, const Surface& src, const Rect& src_rect, bool use_key);
-  // Copy src_rect of src scaled onto dst_rect here (nearest pixel), optionally keyed.
+  // Copy src_rect of src scaled onto dst_rect here (nearest pixel), optionally keyed. The source
+  // rectangle must lie inside src (else kInvalidRect); the destination is clipped to this surface;
+  // an empty or inverted destination draws nothing. This works whatever the stretch capability
+  // says: the capability tells the engine which of its stretch paths to take.
   Result scaled_copy(const Rect& dst_rect, const Surface& src, const Rect& src_rect, bool use_key);
   // Fill a rectangle with a raw pixel value; a rectangle outside the surface is refused.
   Result fill(const Rect& rect, std::uint32_t pixel);
+
+  // Keyed copies out of this surface use spans of non-key pixels computed from its pixels; every
+  // change of the pixels must drop them. Lock, unlock, fills, copies into the surface, restore and
+  // writable data() do so themselves; a layer that writes the memory any other way calls this.
+  void pixels_changed() { runs_valid_ = false; }
 
   // Loss: only display-chosen memory can be lost; restore gives the memory back, contents undefined.
   bool is_lost() const { return lost_; }
@@ -108,6 +125,8 @@ class Surface {
 
  private:
   Surface(int width, int height, const PixelFormat& format, Placement placement, int pitch);
+  // The run list for the current key and pixels, built when first needed.
+  const blit::KeyRuns& key_runs() const;
 
   int width_, height_, pitch_;
   PixelFormat format_;
@@ -118,6 +137,8 @@ class Surface {
   std::uint32_t key_ = 0;
   bool lost_ = false;
   std::unique_ptr<DrawingContextHook> hook_;
+  mutable std::unique_ptr<blit::KeyRuns> runs_;
+  mutable bool runs_valid_ = false;
 };
 
 }  // namespace platform

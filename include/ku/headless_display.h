@@ -1,0 +1,20 @@
+// Test controls of the headless display: which full-screen depths it refuses, what it was asked.
+#pragma once
+
+namespace kuHeadless {
+
+// Desktop bits per pixel that the headless display reports (default 16).
+void SetDesktopDepth(int bits);
+// Makes full-screen mode changes at this depth fail (refuse = true) or succeed again.
+void RefuseDisplayDepth(int bits, bool refuse);
+// The last full-screen mode that was taken: width, height, depth; all 0 when in desktop mode.
+struct DisplayModeRecord {
+  int width = 0, height = 0, bits = 0;
+};
+DisplayModeRecord CurrentDisplayMode();
+// Number of mode changes attempted since the last reset (refused ones included).
+int DisplayModeAttempts();
+// Back to the start: nothing refused, desktop mode, depth 16, no attempts.
+void ResetDisplay();
+
+}  // namespace kuHeadless

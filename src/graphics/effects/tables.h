@@ -1,0 +1,37 @@
+// Lookup tables of the software effects, built by the display set-up from the pixel format.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/display.h"
+
+namespace kuDraw {
+
+// 5-bit components of one 16-bit pixel (a 6-bit channel is halved).
+struct Components {
+  std::uint8_t r, g, b;
+};
+
+struct EffectTables {
+  Components component[65536];
+  // [channel R, G, B][k][first][second], every entry already shifted into its channel.
+  std::uint16_t cross_fade[3][32][32][32];
+  std::uint16_t additive[3][32][32][32];
+  std::uint16_t subtractive[3][32][32];
+  std::uint16_t thirds[94];
+  std::uint8_t random[10000];
+  std::int32_t sine[450];
+  bool built_16bit = false;  // the 16-bit tables hold values (otherwise all zero)
+};
+
+extern EffectTables tables;
+
+// All tables back to zero.
+void ResetEffectTables();
+// Sine table: sin(2 pi i / 360) x 360 truncated, i = 0..449; built in every depth.
+void BuildSineTable();
+// Component, cross-fade, additive, subtractive, thirds and random tables, in that order, for a
+// 16-bit pixel format; the random table draws on std::rand.
+void BuildColorTables(const PixelInfo& pixel);
+
+}  // namespace kuDraw

@@ -1,0 +1,50 @@
+// Headless display modes: every size is offered, depths can be refused by a test.
+#include <set>
+
+#include "ku/headless_display.h"
+
+namespace {
+
+struct HeadlessDisplay {
+  int desktop_bits = 16;
+  std::set<int> refused;
+  kuHeadless::DisplayModeRecord mode;
+  int attempts = 0;
+};
+
+HeadlessDisplay state;
+
+}  // namespace
+
+namespace platform {
+
+bool headless_set_display_mode(int width, int height, int bits) {
+  ++state.attempts;
+  if (width <= 0 || height <= 0 || state.refused.count(bits)) return false;
+  state.mode = {width, height, bits};
+  return true;
+}
+
+void headless_restore_display_mode() { state.mode = {}; }
+
+int headless_desktop_depth() { return state.desktop_bits; }
+
+}  // namespace platform
+
+namespace kuHeadless {
+
+void SetDesktopDepth(int bits) { state.desktop_bits = bits; }
+
+void RefuseDisplayDepth(int bits, bool refuse) {
+  if (refuse) {
+    state.refused.insert(bits);
+  } else {
+    state.refused.erase(bits);
+  }
+}
+
+DisplayModeRecord CurrentDisplayMode() { return state.mode; }
+int DisplayModeAttempts() { return state.attempts; }
+void ResetDisplay() { state = HeadlessDisplay{}; }
+
+}  // namespace kuHeadless

@@ -1,0 +1,19 @@
+// Maps the engine's file names (backslashes, any letter case, Shift-JIS) to host paths.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// `\` and `/` both separate components (a Shift-JIS trail byte 0x5C is not a separator). Each
+// component that does not exist as written is matched against its directory ignoring the case of
+// ASCII letters; components that match nothing keep their name (converted to UTF-8), so new files
+// can be created. A relative name stays relative to the working directory.
+std::string host_path(std::string_view engine_path);
+
+// std::fopen on host_path(engine_path); the mode's 't' (text) is accepted and dropped.
+std::FILE* open_file(std::string_view engine_path, const char* mode);
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// SDL display modes: full screen on the main window at a size the display offers.
+#include <SDL.h>
+
+#include "platform/sdl/sdl_window.h"
+
+namespace platform {
+namespace {
+
+bool mode_taken = false;
+
+// Our back buffer is converted to the window's own format when presented, so any direct-colour
+// depth can be shown; what the display must offer is the size.
+bool depth_supported(int bits) { return bits == 15 || bits == 16 || bits == 24 || bits == 32; }
+
+}  // namespace
+
+bool sdl_set_display_mode(int width, int height, int bits) {
+  SDL_Window* window = sdl_main_window();
+  if (!window || !depth_supported(bits) || width <= 0 || height <= 0) return false;
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0) return false;
+  SDL_DisplayMode wanted{};
+  wanted.w = width;
+  wanted.h = height;
+  wanted.format = bits == 32 ? SDL_PIXELFORMAT_RGB888
+                  : bits == 24 ? SDL_PIXELFORMAT_RGB24
+                  : bits == 16 ? SDL_PIXELFORMAT_RGB565
+                               : SDL_PIXELFORMAT_RGB555;
+  SDL_DisplayMode closest{};
+  if (!SDL_GetClosestDisplayMode(display, &wanted, &closest)) return false;
+  if (closest.w != width || closest.h != height) return false;
+  if (SDL_SetWindowDisplayMode(window, &closest) != 0) return false;
+  if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) return false;
+  mode_taken = true;
+  return true;
+}
+
+void sdl_restore_display_mode() {
+  if (!mode_taken) return;
+  mode_taken = false;
+  if (SDL_Window* window = sdl_main_window()) SDL_SetWindowFullscreen(window, 0);
+}
+
+int sdl_desktop_depth() {
+  SDL_DisplayMode mode{};
+  SDL_Window* window = sdl_main_window();
+  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
+  // SDL counts 24 for a 32-bit pixel without alpha; the engine counts the bytes.
+  return SDL_BYTESPERPIXEL(mode.format) == 4 ? 32 : static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+}
+
+}  // namespace platform

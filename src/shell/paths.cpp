@@ -1,0 +1,75 @@
+// The program directory, its mirror under the data directory, and the data-directory file.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ku/system.h"
+#include "platform/encoding.h"
+#include "platform/host_path.h"
+#include "platform/os.h"
+#include "shell/bounded_text.h"
+#include "shell/shell_internal.h"
+
+namespace kuSystem {
+
+namespace {
+
+struct Paths {
+  std::string data_dir;     // empty when not set
+  std::string path_buffer;  // the text GetPath returns, overwritten by each call
+  std::string folder;       // the program's folder name with its separator, from the last mirror
+};
+Paths paths;
+
+// A host path (UTF-8) as an engine text (Shift-JIS) when it converts both ways without loss;
+// otherwise the host bytes themselves, which the file layer still finds as they are.
+std::string engine_text(const std::string& host) {
+  std::string sjis = platform::utf8_to_sjis(host);
+  return platform::sjis_to_utf8(sjis) == host ? sjis : host;
+}
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+}  // namespace
+
+namespace detail {
+void reset_paths() { paths = Paths{}; }
+}  // namespace detail
+
+const char* GetPath(int use_data_dir) {
+  // The program directory, with its trailing separator.
+  std::string dir = platform::os().program_directory();
+  paths.path_buffer = engine_text(dir);
+  if (use_data_dir != 0 && !paths.data_dir.empty()) {
+    // Mirror the program's own folder under the data directory: the folder name runs from the
+    // separator before the last one. A program in the root has none and keeps the last name.
+    if (dir.size() >= 2) {
+      std::size_t prev = dir.find_last_of('/', dir.size() - 2);
+      if (prev != std::string::npos) paths.folder = engine_text(dir.substr(prev + 1));
+    }
+    paths.path_buffer = paths.data_dir + "/" + paths.folder;
+  }
+  return paths.path_buffer.c_str();
+}
+
+void LoadDataDir(const char* file_name) {
+  std::string path = engine_text(platform::os().settings_directory()) + (file_name ? file_name : "");
+  paths.data_dir.clear();
+  std::FILE* file = platform::open_file(path, "rt");
+  if (file == nullptr) return;
+  char line[kPathBuffer] = {};
+  bool got = std::fgets(line, sizeof line, file) != nullptr;
+  std::fclose(file);
+  if (!got) return;
+  std::string dir(line, std::strlen(line));
+  // One line end (a text file written elsewhere may end its lines with "\r\n").
+  if (!dir.empty() && dir.back() == '\n') dir.pop_back();
+  if (!dir.empty() && dir.back() == '\r') dir.pop_back();
+  // Then one trailing separator, unless it is the second byte of a double-byte character.
+  if (dir.size() > 1 && is_separator(dir.back()) && !detail::is_trail_byte(dir, dir.size() - 1)) {
+    dir.pop_back();
+  }
+  paths.data_dir = dir;
+}
+
+}  // namespace kuSystem

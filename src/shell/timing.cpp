@@ -1,0 +1,114 @@
+// Frame time, wait slots, the busy delay and the Sleep-then-spin frame limiter.
+#include "ku/system.h"
+#include "platform/os.h"
+#include "shell/shell_internal.h"
+
+namespace kuSystem {
+
+Timing timing;
+
+namespace {
+
+std::uint32_t clock_now() { return platform::os().clock_ms(); }
+
+bool valid_slot(int slot) { return slot >= 1 && slot <= kWaitSlots; }
+
+// Sets the limiter's start values: what the program has before its entry point runs.
+void start_limiter() {
+  SetFrameRate(60);
+  SetFrameLimiter(1);
+}
+
+// The program's one engine object that exists before the entry point: it asks for fine (1 ms)
+// scheduling for the life of the process and switches the limiter on at 60 frames per second.
+struct FrameLimiterObject {
+  FrameLimiterObject() {
+    platform::os().set_fine_timer(true);
+    start_limiter();
+  }
+  ~FrameLimiterObject() { platform::os().set_fine_timer(false); }
+};
+FrameLimiterObject frame_limiter_object;
+
+}  // namespace
+
+namespace detail {
+void reset_timing() {
+  timing = Timing{};
+  start_limiter();
+}
+}  // namespace detail
+
+void ResetTimer() {
+  shell.frame_time = 0.0f;
+  shell.frame_stamp = clock_now();
+}
+
+void UpdateTimer() {
+  std::uint32_t elapsed = clock_now() - shell.frame_stamp;
+  shell.frame_time = static_cast<float>(static_cast<double>(elapsed) / 1000.0);
+  // A second reading: the time spent converting belongs to the next frame.
+  shell.frame_stamp = clock_now();
+}
+
+int SetWait(int slot, std::uint32_t milliseconds) {
+  if (!valid_slot(slot)) return Error("kuSystem::SetWait", "ウェイトNoが範囲外です", 0);
+  timing.deadline[slot - 1] = clock_now() + milliseconds;
+  return 1;
+}
+
+int InitWait(int slot) {
+  if (!valid_slot(slot)) return Error("kuSystem::InitWait", "ウェイトNoが範囲外です", 0);
+  timing.deadline[slot - 1] = kWaitDisarmed;
+  return 1;
+}
+
+int CheckWait(int slot) {
+  // Deadlines are absolute clock values: a deadline that wrapped past 2^32 is reported at once.
+  // A number outside the table has no deadline and never elapses.
+  if (!valid_slot(slot)) return 0;
+  return clock_now() >= timing.deadline[slot - 1] ? 1 : 0;
+}
+
+void DisarmWaits() {
+  for (std::uint32_t& deadline : timing.deadline) deadline = kWaitDisarmed;
+}
+
+void Delay(std::uint32_t milliseconds) {
+  timing.deadline[kDelaySlot] = clock_now() + milliseconds;
+  while (clock_now() <= timing.deadline[kDelaySlot]) {
+  }
+  ResetTimer();
+}
+
+unsigned char SetFrameRate(std::uint32_t frames_per_second) {
+  // The period divides by the rate; a rate of 0 would divide by zero, so it counts as 1.
+  if (frames_per_second == 0) frames_per_second = 1;
+  timing.frame_rate = frames_per_second;
+  timing.frame_period = 1000 / frames_per_second;
+  timing.limiter_mark = clock_now();
+  return 1;
+}
+
+void SetFrameLimiter(unsigned char on) {
+  timing.limiter_on = on;
+  // kuDraw::SetWaitVBlank(!on): Flip waits for the vertical blank only while the limiter is off.
+}
+
+unsigned char WaitFrame() {
+  if (!timing.limiter_on) return 1;
+  std::uint32_t now = clock_now();
+  std::uint32_t elapsed = now - timing.limiter_mark;
+  // Sleep coarsely up to 3 ms before the end of the period, then spin on the clock.
+  std::int32_t sleep_ms = static_cast<std::int32_t>(timing.frame_period - elapsed - 3);
+  platform::os().sleep_ms(sleep_ms > 0 ? static_cast<std::uint32_t>(sleep_ms) : 0);
+  // A frame that was already late keeps its first reading and does not spin.
+  while (elapsed < timing.frame_period) {
+    now = clock_now();
+    elapsed = now - timing.limiter_mark;
+  }
+  timing.limiter_mark = now;
+  return 1;
+}
+
+}  // namespace kuSystem

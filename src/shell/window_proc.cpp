@@ -1,0 +1,75 @@
+// The main window's message handler: window state, activation, closing and the input messages.
+#include "ku/system.h"
+#include "platform/os.h"
+#include "shell/shell_internal.h"
+
+namespace kuSystem {
+
+namespace {
+
+void on_moved(int x, int y) {
+  shell.client_x = x;
+  shell.client_y = y;
+  // The display size: kuDraw's screen width and height (the shell's requested size until then).
+  shell.client_left = x;
+  shell.client_top = y;
+  shell.client_right = x + shell.screen_width;
+  shell.client_bottom = y + shell.screen_height;
+  if (shell.cursor_clip) ClipCursorToWindow();
+}
+
+void on_close() {
+  if (shell.close_state == kRunning) shell.close_state = kCloseAsked;
+  if (shell.close_state < kShutDown) Quit();
+  // Destroying the window ends the message loop: the quit event comes after whatever is pending.
+  platform::os().destroy_window();
+  platform::os().post_event(platform::Event{platform::EventKind::Quit});
+}
+
+void on_activate(bool active) {
+  SetActive(active ? 1 : 0);
+  if (active) {
+    // Time spent inactive is not one long frame.
+    ResetTimer();
+    if (shell.cursor_clip) ClipCursorToWindow();
+    return;
+  }
+  if (!shell.cursor_shown) {
+    platform::os().show_cursor(true);
+    shell.cursor_shown = 1;
+  }
+  if (shell.cursor_clip) FreeCursor();
+}
+
+}  // namespace
+
+void WndProc(const platform::Event& event) {
+  using platform::EventKind;
+  switch (event.kind) {
+    case EventKind::WindowMoved: on_moved(event.x, event.y); break;
+    case EventKind::CloseRequested: on_close(); break;
+    case EventKind::Activated: on_activate(true); break;
+    case EventKind::Deactivated: on_activate(false); break;
+    case EventKind::KeyDown: detail::on_key_down(event.key); break;
+    case EventKind::KeyUp: detail::on_key_up(event.key); break;
+    case EventKind::SysKeyDown: detail::on_sys_key_down(event.key); break;
+    case EventKind::MouseMove:
+      detail::on_mouse_move(event.x, event.y);
+      // In full screen the cursor is hidden over the display unless a message box needs it.
+      if (shell.full_screen && !shell.msgbox_open) platform::os().show_cursor(false);
+      break;
+    case EventKind::LeftDown: detail::on_left_down(); break;
+    case EventKind::LeftUp: detail::on_left_up(); break;
+    case EventKind::LeftDoubleClick: detail::on_left_double_click(); break;
+    case EventKind::RightDown: detail::on_right_down(); break;
+    case EventKind::RightUp: detail::on_right_up(); break;
+    case EventKind::RightDoubleClick: detail::on_right_double_click(); break;
+    // Events from outside carry their identifier as the key: the two hot keys are understood.
+    case EventKind::User: detail::on_hot_key(event.key); break;
+    // The end-of-music notice belongs to the sound engine: kuSound::OnMidiNotify.
+    // A key released while Alt is held, and the rest, change nothing here.
+    default: break;
+  }
+}
+
+}  // namespace kuSystem
