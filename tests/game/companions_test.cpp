@@ -1,0 +1,136 @@
+// Scenarios of the companions: launches, flights through enemies, landing, following.
+#include <cmath>
+#include <string>
+
+#include "game/archer_shield.h"
+#include "game/companions.h"
+#include "game/enemies.h"
+#include "game/player.h"
+#include "game_fixture.h"
+#include "ku/system.h"
+
+namespace {
+
+constexpr int kVkC = 'C';
+
+class Companions : public GameTest {
+ protected:
+  void tap_c() {
+    hold(kVkC);
+    frames(1);
+    release(kVkC);
+  }
+  // Starts the action and waits for companion i to be launched.
+  int launch(int i) {
+    tap_c();
+    return frames_until([i] { return companions.companion_state[i] == kFlying; }, 60);
+  }
+};
+
+struct LaunchCase {
+  const char* name;
+  float dx, dy;  // companion centre from the player's centre (player facing down)
+  bool powered;
+  float speed;   // pixels per second
+  float seconds; // flight time
+};
+
+class Launches : public Companions, public ::testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(Launches, FlyThreeHundredPixelsInTheFacingDirectionThenLandForASecond) {
+  const LaunchCase& c = GetParam();
+  start_and_first_frame();
+  place_companion_near_player(0, c.dx, c.dy);
+  frames(1);
+  ASSERT_EQ(companions.companion_state[0], kResting);
+
+  // The launch comes with the third action frame, 0.4 s after the press.
+  const int wait = launch(0);
+  ASSERT_GT(wait, 0);
+  EXPECT_NEAR(wait, 24, 3);
+  Companion& c0 = companions.companion[0];
+  EXPECT_EQ(c0.powered, c.powered ? 1 : 0);
+  EXPECT_EQ(c0.flight_dir, 2);
+  EXPECT_EQ(c0.hit_dx, 0);
+  EXPECT_EQ(c0.hit_dy, 52);
+  EXPECT_NEAR(c0.vy, c.speed, 1e-3);
+  EXPECT_NEAR(c0.vx, 0.0f, 1e-3);
+  const float x0 = c0.x, y0 = c0.y;
+
+  const int flight = frames_until([] { return companions.companion_state[0] == kLanded; }, 200);
+  EXPECT_NEAR(flight / 60.0, c.seconds, 0.05);
+  EXPECT_GE(c0.flight_dist, 300.0f);
+  EXPECT_NEAR(c0.y - y0, 300.0f, c.speed / 60.0f + 0.1f);
+  EXPECT_NEAR(c0.x, x0, 1e-3);
+  EXPECT_EQ(c0.powered, c.powered ? 1 : 0);  // kept through the landing
+  EXPECT_EQ(c0.frame_col, 8);
+
+  // Landed for one second, then waiting where it came down; powered is gone.
+  const float landed_y = c0.y;
+  const int landed = frames_until([] { return companions.companion_state[0] == kWaiting; }, 100);
+  EXPECT_NEAR(landed, 60, 2);
+  EXPECT_EQ(c0.y, landed_y);
+  frames(1);
+  EXPECT_EQ(c0.powered, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contacts, Launches,
+                         ::testing::Values(LaunchCase{"sweet_spot", -36, 0, true, 300, 1.0f},
+                                           LaunchCase{"ordinary", -36, 40, false, 200, 1.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class FlightsThroughEnemies : public Companions, public ::testing::WithParamInterface<int> {};
+
+// Launched upward into the shield enemy (340, 310) with the archer (340, 240) beyond it:
+// companion 0 defeats both and flies on, companions 1 and 2 stop on the shield enemy.
+TEST_P(FlightsThroughEnemies, CompanionZeroFliesOnTheOthersLandOnTheFirstEnemy) {
+  const int i = GetParam();
+  start_and_first_frame();
+  player.facing = 2;  // up
+  place_companion_near_player(i, 36, 0);
+  frames(1);
+  ASSERT_GT(launch(i), 0);
+
+  const int hit = frames_until([] { return archer_shield.shield.state == kEnemyDefeated; }, 120);
+  ASSERT_GT(hit, 0) << "the shield enemy was never hit";
+  frames(30);
+  if (i == 0) {
+    EXPECT_EQ(archer_shield.archer.state, kEnemyDefeated);
+    EXPECT_EQ(companions.companion_state[0], kFlying);
+    // It flies on to the end of its 300 pixels.
+    frames_until([] { return companions.companion_state[0] == kLanded; }, 120);
+    EXPECT_LT(companions.companion[0].y + 28.0f, 478.0f - 290.0f);
+  } else {
+    EXPECT_NE(archer_shield.archer.state, kEnemyDefeated);
+    EXPECT_EQ(companions.companion_state[i], kLanded);
+    const float cy = companions.companion[i].y + 28.0f;
+    EXPECT_GT(cy, 334.0f);  // stopped short of the shield enemy's centre
+    EXPECT_LT(cy, 334.0f + 48.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCompanion, FlightsThroughEnemies, ::testing::Values(0, 1, 2));
+
+using Following = Companions;
+
+// A resting companion follows once the player has been away for over half a second, and takes
+// the slot nearest to it.
+TEST_F(Following, ARestingCompanionFollowsThePlayerToASlot) {
+  start_and_first_frame();
+  place_companion_near_player(0, -60, 0);
+  frames(1);
+  ASSERT_EQ(companions.companion_state[0], kResting);
+  hold(kuSystem::kVkRight);
+  const int started = frames_until([] { return companions.companion_state[0] == kFollowing; }, 120);
+  ASSERT_GT(started, 0);
+  // The player walks 100 px/s, the companion follows at 80 px/s toward the slot on the left.
+  EXPECT_EQ(companions.companion_slot[0], 3);
+  frames(10);
+  const Companion& c = companions.companion[0];
+  EXPECT_NEAR(std::hypot(c.vx, c.vy), 80.0f, 1e-3);
+  release(kuSystem::kVkRight);
+  const int rest = frames_until([] { return companions.companion_state[0] == kResting; }, 300);
+  EXPECT_GT(rest, 0);
+}
+
+}  // namespace
