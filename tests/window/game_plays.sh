@@ -46,9 +46,10 @@ grab "$shots/game_walked.png"
 
 # Where she was and where she is now differ: the area around her start (300, 430) and the path.
 region="260x110+300+430"
-diff_pixels=$(compare -metric AE -fuzz 5% \
-  <(convert "$shots/game_start.png" -crop "$region" +repage png:-) \
-  <(convert "$shots/game_walked.png" -crop "$region" +repage png:-) null: 2>&1 || true)
+convert "$shots/game_start.png" -crop "$region" +repage "$shots/game_start_crop.png"
+convert "$shots/game_walked.png" -crop "$region" +repage "$shots/game_walked_crop.png"
+diff_pixels=$(compare -metric AE -fuzz 5% "$shots/game_start_crop.png" "$shots/game_walked_crop.png" \
+  null: 2>&1 || true)
 diff_pixels=${diff_pixels%% *}
 [[ "${diff_pixels%.*}" -gt 500 ]] || fail "the princess did not move on screen ($diff_pixels pixels differ)"
 
