@@ -3,8 +3,7 @@
 
 namespace kuHeadless {
 
-// Desktop bits per pixel that the headless display reports (default 16).
-void SetDesktopDepth(int bits);
+// (The desktop's own depth is kuHeadless::set_color_depth of ku/headless.h.)
 // Makes full-screen mode changes at this depth fail (refuse = true) or succeed again.
 void RefuseDisplayDepth(int bits, bool refuse);
 // The last full-screen mode that was taken: width, height, depth; all 0 when in desktop mode.
@@ -14,7 +13,7 @@ struct DisplayModeRecord {
 DisplayModeRecord CurrentDisplayMode();
 // Number of mode changes attempted since the last reset (refused ones included).
 int DisplayModeAttempts();
-// Back to the start: nothing refused, desktop mode, depth 16, no attempts.
+// Back to the start: nothing refused, desktop mode, no attempts.
 void ResetDisplay();
 
 }  // namespace kuHeadless

@@ -32,8 +32,8 @@ struct DisplayState {
   bool full_screen = false;  // the mode that Screen took (the shell's flag at set-up)
   bool mode_changed = false; // full screen changed the display mode (restored on release)
   int screen_width = 0, screen_height = 0;
-  // Depth for full-screen modes (in window mode the desktop's), and the second and third choices.
-  int depth = 16, depth2 = 0, depth3 = 0;
+  // Second and third depth choices for full screen; the first is kuSystem::shell.display_depth.
+  int depth2 = 0, depth3 = 0;
   int driver_3d = 0;  // always 0 here: there is no driver enumeration
   int stretch = 0;    // 1 when the surface layer can scale copies
   platform::PixelFormat format = platform::PixelFormat::rgb565();
@@ -48,6 +48,8 @@ extern DisplayState display;
 
 // Back to the start values (surfaces released). Tests use it between cases.
 void ResetDisplayState();
+// Display state, sprite table, clip rectangle and effect tables all back to their start values.
+void ResetCore();
 
 inline platform::Surface* BackBuffer() { return display.back_buffer.get(); }
 inline platform::Surface* PrimarySurface() { return display.primary.get(); }

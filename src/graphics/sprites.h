@@ -13,6 +13,8 @@ constexpr int kFirstLoadable = 4;
 constexpr int kNameBytes = 32;
 constexpr int kMaxNameLength = 30;
 constexpr int kCornerKey = -1;
+// Generic failure of an operation on a record without a surface or a number outside the table.
+constexpr platform::Result kFail = 0x80004005u;
 
 struct SpriteRecord {
   std::unique_ptr<platform::Surface> surface;  // none when free or when its load failed
@@ -48,6 +50,13 @@ std::uint32_t MatchSurfaceColor(platform::Surface& surface, int color);
 platform::Result ApplyColorKey(platform::Surface& surface, int color);
 // Applies the module's key rule to a filled record and stores the key in it.
 void ApplyKeyRule(SpriteRecord& record);
+// A new surface of the picture in the BMP file at the engine path, in the display's pixel format
+// with the mode's placement; null when the file cannot be read.
+std::unique_ptr<platform::Surface> LoadBitmapSurface(const char* path, int mode);
+// Draws the bitmap's rectangle (x, y, w, h; w or h 0 = the bitmap's own) stretched over the whole
+// surface, after restoring the surface.
+platform::Result CopyBitmapToSurface(platform::Surface* surface, const platform::Surface* bitmap,
+                                     int x, int y, int w, int h);
 // Releases the surface and empties the record (name, key, size, from-pack flag, reload mode).
 void EmptyRecord(SpriteRecord& record);
 

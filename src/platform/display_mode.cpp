@@ -1,23 +1,17 @@
 // Display modes: hands each call to the backend that KU_BACKEND chose.
 #include "platform/display_mode.h"
 
-#include <cstdlib>
-#include <cstring>
+#include "platform/os.h"
 
 namespace platform {
 
 bool sdl_set_display_mode(int width, int height, int bits);
 void sdl_restore_display_mode();
-int sdl_desktop_depth();
 bool headless_set_display_mode(int width, int height, int bits);
 void headless_restore_display_mode();
-int headless_desktop_depth();
 
 namespace {
-bool headless() {
-  const char* b = std::getenv("KU_BACKEND");
-  return b && std::strcmp(b, "headless") == 0;
-}
+bool headless() { return backend() == Backend::Headless; }
 }  // namespace
 
 bool set_display_mode(int width, int height, int bits) {
@@ -33,6 +27,6 @@ void restore_display_mode() {
   }
 }
 
-int desktop_depth() { return headless() ? headless_desktop_depth() : sdl_desktop_depth(); }
+int desktop_depth() { return os().desktop_color_depth(); }
 
 }  // namespace platform

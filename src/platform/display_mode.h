@@ -7,7 +7,7 @@ namespace platform {
 bool set_display_mode(int width, int height, int bits);
 // Puts the desktop's own mode back (nothing happens when no mode was taken).
 void restore_display_mode();
-// Bits per pixel of the desktop.
+// Bits per pixel of the desktop (the OS layer's answer).
 int desktop_depth();
 
 }  // namespace platform

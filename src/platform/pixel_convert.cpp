@@ -3,6 +3,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/presenter.h"
 
 namespace platform {
@@ -138,31 +142,57 @@ bool aligned(const void* p, int pitch, std::size_t a) {
   return reinterpret_cast<std::uintptr_t>(p) % a == 0 && pitch % static_cast<int>(a) == 0;
 }
 
-// The common case: a 5-6-5 or 5-5-5 back buffer onto a 32-bit X-R-G-B window. Plain shifts
-// that the compiler turns into vector code.
+// The common case: a 5-6-5 or 5-5-5 back buffer onto a 32-bit X-R-G-B window. Each channel is
+// widened by repeating its top bits ((v << 3) | (v >> 2) for 5 bits, (v << 2) | (v >> 4) for 6),
+// worked out in 16-bit lanes: blue and green form the low half of the output pixel, red and the
+// fill bits the high half.
+template <int GreenBits>
+inline std::uint32_t pixel_16_to_xrgb(std::uint32_t p, std::uint32_t fill) {
+  constexpr int kRedShift = 5 + GreenBits;
+  std::uint32_t r = (p >> kRedShift) & 31;
+  std::uint32_t g = (p >> 5) & ((1u << GreenBits) - 1);
+  std::uint32_t b = p & 31;
+  r = (r << 3) | (r >> 2);
+  g = GreenBits == 6 ? (g << 2) | (g >> 4) : (g << 3) | (g >> 2);
+  b = (b << 3) | (b >> 2);
+  return fill | (r << 16) | (g << 8) | b;
+}
+
 template <int GreenBits>
 void rows_16_to_xrgb(const std::uint8_t* src, int src_pitch, std::uint8_t* dst, int dst_pitch,
                      int width, int height, std::uint32_t fill) {
-  constexpr int kGreenShift = 5;
-  constexpr int kRedShift = 5 + GreenBits;
-  constexpr std::uint32_t kGreenMax = (1u << GreenBits) - 1;
   for (int y = 0; y < height; ++y) {
-    const std::uint16_t* s = reinterpret_cast<const std::uint16_t*>(src + std::ptrdiff_t(y) * src_pitch);
+    const std::uint16_t* s =
+        reinterpret_cast<const std::uint16_t*>(src + std::ptrdiff_t(y) * src_pitch);
     std::uint32_t* d = reinterpret_cast<std::uint32_t*>(dst + std::ptrdiff_t(y) * dst_pitch);
-    for (int x = 0; x < width; ++x) {
-      std::uint32_t p = s[x];
-      std::uint32_t r = (p >> kRedShift) & 31;
-      std::uint32_t g = (p >> kGreenShift) & kGreenMax;
-      std::uint32_t b = p & 31;
-      r = (r << 3) | (r >> 2);
+    int x = 0;
+#if defined(__SSE2__)
+    // Eight pixels at a time.
+    const __m128i high_fill = _mm_set1_epi16(static_cast<short>(fill >> 16));
+    const __m128i m_f8 = _mm_set1_epi16(0xF8), m_fc = _mm_set1_epi16(0xFC);
+    const __m128i m_07 = _mm_set1_epi16(0x07), m_03 = _mm_set1_epi16(0x03);
+    for (; x + 8 <= width; x += 8) {
+      __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+      __m128i r, g;
       if constexpr (GreenBits == 6) {
-        g = (g << 2) | (g >> 4);
+        r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), m_f8), _mm_srli_epi16(p, 13));
+        g = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), m_fc),
+                         _mm_and_si128(_mm_srli_epi16(p, 9), m_03));
       } else {
-        g = (g << 3) | (g >> 2);
+        r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 7), m_f8),
+                         _mm_and_si128(_mm_srli_epi16(p, 12), m_07));
+        g = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 2), m_f8),
+                         _mm_and_si128(_mm_srli_epi16(p, 7), m_07));
       }
-      b = (b << 3) | (b >> 2);
-      d[x] = fill | (r << 16) | (g << 8) | b;
+      __m128i b = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), m_f8),
+                               _mm_and_si128(_mm_srli_epi16(p, 2), m_07));
+      __m128i low = _mm_or_si128(b, _mm_slli_epi16(g, 8));
+      __m128i high = _mm_or_si128(r, high_fill);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_unpacklo_epi16(low, high));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 4), _mm_unpackhi_epi16(low, high));
     }
+#endif
+    for (; x < width; ++x) d[x] = pixel_16_to_xrgb<GreenBits>(s[x], fill);
   }
 }
 

@@ -21,7 +21,7 @@ struct EffectTables {
   std::uint16_t thirds[94];
   std::uint8_t random[10000];
   std::int32_t sine[450];
-  bool built_16bit = false;  // the 16-bit tables hold values (otherwise all zero)
+  bool built_16bit;  // the 16-bit tables hold values (otherwise all zero)
 };
 
 extern EffectTables tables;

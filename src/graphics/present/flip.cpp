@@ -20,6 +20,9 @@ void Flip() {
 
   platform::Surface* back = BackBuffer();
   if (back == nullptr) return;
+  // The destination follows the client origin the window procedure keeps, so the frame lands
+  // in the client area wherever the window has moved since the display was set up.
+  SetPresentationRects();
   // A lost screen surface answers like a lost back buffer: the frame is dropped and every
   // surface is rebuilt.
   platform::Result r = platform::kSurfaceLost;

@@ -6,7 +6,6 @@
 namespace {
 
 struct HeadlessDisplay {
-  int desktop_bits = 16;
   std::set<int> refused;
   kuHeadless::DisplayModeRecord mode;
   int attempts = 0;
@@ -27,13 +26,9 @@ bool headless_set_display_mode(int width, int height, int bits) {
 
 void headless_restore_display_mode() { state.mode = {}; }
 
-int headless_desktop_depth() { return state.desktop_bits; }
-
 }  // namespace platform
 
 namespace kuHeadless {
-
-void SetDesktopDepth(int bits) { state.desktop_bits = bits; }
 
 void RefuseDisplayDepth(int bits, bool refuse) {
   if (refuse) {

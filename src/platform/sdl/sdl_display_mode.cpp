@@ -41,13 +41,4 @@ void sdl_restore_display_mode() {
   if (SDL_Window* window = sdl_main_window()) SDL_SetWindowFullscreen(window, 0);
 }
 
-int sdl_desktop_depth() {
-  SDL_DisplayMode mode{};
-  SDL_Window* window = sdl_main_window();
-  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
-  if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
-  // SDL counts 24 for a 32-bit pixel without alpha; the engine counts the bytes.
-  return SDL_BYTESPERPIXEL(mode.format) == 4 ? 32 : static_cast<int>(SDL_BITSPERPIXEL(mode.format));
-}
-
 }  // namespace platform

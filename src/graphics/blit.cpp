@@ -1,0 +1,256 @@
+// Blits of sprite objects onto the back buffer and into objects, clipping, fills, the half fill,
+// stretched and mirrored blits.
+#include "graphics/blit.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "graphics/display.h"
+#include "graphics/sprites.h"
+#include "ku/draw/core.h"
+
+namespace kuDraw {
+
+ClipRect clip;
+
+using platform::Surface;
+
+bool ClipBlit(int x, int y, int sl, int st, int sr, int sb, ClippedBlit* out) {
+  if (x + (sr - sl) > clip.right) sr = sl + clip.right - x;
+  if (y + (sb - st) > clip.bottom) sb = st + clip.bottom - y;
+  if (x < clip.left) {
+    sl += clip.left - x;
+    x = clip.left;
+  }
+  if (y < clip.top) {
+    st += clip.top - y;
+    y = clip.top;
+  }
+  if (sr < sl || sb < st) return false;
+  *out = {x, y, sl, st, sr, sb};
+  return true;
+}
+
+namespace {
+
+// One clipped fast copy onto dst; a lost surface brings every object back (the frame's blit is
+// not repeated).
+inline void clipped_copy(Surface* dst, int x, int y, int object, int sl, int st, int sr, int sb,
+                         bool keyed) {
+  Surface* src = ObjectSurface(object);
+  if (!src || !dst) return;
+  ClippedBlit c;
+  if (!ClipBlit(x, y, sl, st, sr, sb, &c)) return;
+  if (dst->fast_copy(c.x, c.y, *src, {c.sl, c.st, c.sr, c.sb}, keyed) == platform::kSurfaceLost) {
+    RestoreObjects();
+  }
+}
+
+Result fill_back(int l, int t, int r, int b, std::uint32_t pixel) {
+  Surface* back = BackBuffer();
+  if (!back) return kFail;
+  return back->fill({l, t, r, b}, pixel);
+}
+
+template <class P>
+void half_rows(std::uint8_t* base, int pitch, int l, int t, int r, int b, P half, P add) {
+  for (int y = t; y < b; ++y) {
+    P* row = reinterpret_cast<P*>(base + static_cast<std::ptrdiff_t>(y) * pitch);
+    for (int x = l; x < r; ++x) row[x] = static_cast<P>(((row[x] >> 1) & half) + add);
+  }
+}
+
+template <class P>
+void mirror_rows(const std::uint8_t* src, int src_pitch, std::uint8_t* dst, int dst_pitch,
+                 int dx0, int dx1, int dy0, int dy1, int x, int y, int col0, int col_step,
+                 int row0, int row_step) {
+  // Destination column dx takes source column col0 + col_step * (dx - x); rows likewise.
+  for (int dy = dy0; dy < dy1; ++dy) {
+    const int sy = row0 + row_step * (dy - y);
+    const P* sp = reinterpret_cast<const P*>(src + static_cast<std::ptrdiff_t>(sy) * src_pitch);
+    P* dp = reinterpret_cast<P*>(dst + static_cast<std::ptrdiff_t>(dy) * dst_pitch);
+    int sx = col0 + col_step * (dx0 - x);
+    for (int dx = dx0; dx < dx1; ++dx, sx += col_step) {
+      const P v = sp[sx];
+      if (v != 0) dp[dx] = v;
+    }
+  }
+}
+
+}  // namespace
+
+void Blit(int x, int y, int object, int sl, int st, int sr, int sb) {
+  clipped_copy(BackBuffer(), x, y, object, sl, st, sr, sb, true);
+}
+
+void BlitOpaque(int x, int y, int object, int sl, int st, int sr, int sb) {
+  clipped_copy(BackBuffer(), x, y, object, sl, st, sr, sb, false);
+}
+
+void BlitToObject(int destination, int x, int y, int source, int sl, int st, int sr, int sb) {
+  clipped_copy(ObjectSurface(destination), x, y, source, sl, st, sr, sb, true);
+}
+
+void BlitOpaqueToObject(int destination, int x, int y, int source, int sl, int st, int sr,
+                        int sb) {
+  clipped_copy(ObjectSurface(destination), x, y, source, sl, st, sr, sb, false);
+}
+
+void GrabScreen(int object, int left, int top, int right, int bottom) {
+  Surface* dst = ObjectSurface(object);
+  Surface* back = BackBuffer();
+  if (!dst || !back) return;
+  if (dst->fast_copy(0, 0, *back, {left, top, right, bottom}, false) == platform::kSurfaceLost) {
+    RestoreObjects();
+  }
+}
+
+void SetClip(int left, int top, int right, int bottom) { clip = {left, top, right, bottom}; }
+
+Result Clear() { return fill_back(0, 0, display.screen_width, display.screen_height, 0); }
+
+Result ClearObject(int object) {
+  Surface* s = ObjectSurface(object);
+  if (!s) return kFail;
+  const SpriteRecord& r = sprites.records[object];
+  return s->fill({0, 0, r.width, r.height}, 0);
+}
+
+Result ClearRect(int left, int top, int right, int bottom) {
+  return fill_back(left, top, right, bottom, 0);
+}
+
+Result FrameRect(int l, int t, int r, int b) {
+  fill_back(l, t, r, t + 1, 0);
+  fill_back(l, b - 1, r, b, 0);
+  fill_back(l, t, l + 1, b, 0);
+  return fill_back(r - 1, t, r, b, 0);
+}
+
+Result ClearWhite() {
+  return fill_back(0, 0, display.screen_width, display.screen_height, display.pixel.white);
+}
+
+Result WhiteRect(int left, int top, int right, int bottom) {
+  return fill_back(left, top, right, bottom, display.pixel.white);
+}
+
+Result FillRect(int left, int top, int right, int bottom, std::uint16_t pixel) {
+  return fill_back(left, top, right, bottom, pixel);
+}
+
+int HalfRect(int l, int t, int r, int b, std::uint16_t pixel) {
+  Surface* back = BackBuffer();
+  r = std::min(r, clip.right);
+  b = std::min(b, clip.bottom);
+  l = std::max(l, clip.left);
+  t = std::max(t, clip.top);
+  if (r < l || b < t) return 1;
+  if (!back) return 0;
+  // The clip rectangle is stored unchecked: never touch memory outside the back buffer.
+  r = std::min(r, back->width());
+  b = std::min(b, back->height());
+  l = std::max(l, 0);
+  t = std::max(t, 0);
+  platform::LockedPixels px;
+  if (back->lock(&px) != platform::kOk) return 0;
+  const std::uint32_t half = display.pixel.half_mask;
+  const std::uint32_t add = (static_cast<std::uint32_t>(pixel) >> 1) & half;
+  if (back->format().bytes_per_pixel() == 2) {
+    half_rows<std::uint16_t>(px.pixels, px.pitch, l, t, r, b, static_cast<std::uint16_t>(half),
+                             static_cast<std::uint16_t>(add));
+  } else {
+    half_rows<std::uint32_t>(px.pixels, px.pitch, l, t, r, b, half, add);
+  }
+  back->unlock();
+  return 1;
+}
+
+namespace {
+
+void stretch(int x, int y, int object, int sl, int st, int sr, int sb, int width, int height,
+             bool keyed) {
+  Surface* src = ObjectSurface(object);
+  Surface* back = BackBuffer();
+  if (!src || !back) return;
+  if (display.stretch) {
+    const Result r =
+        back->scaled_copy({x, y, x + width, y + height}, *src, {sl, st, sr, sb}, keyed);
+    if (r == platform::kSurfaceLost) RestoreObjects();
+    return;
+  }
+  // Without the capability: scale into the Buffer sprite, then a plain blit from it, so the
+  // transparent colour is the Buffer sprite's key (black) and the clip rectangle applies.
+  Surface* buffer = ObjectSurface(kObjectBuffer);
+  if (!buffer) return;
+  buffer->scaled_copy({0, 0, width, height}, *src, {sl, st, sr, sb}, false);
+  if (keyed) {
+    Blit(x, y, kObjectBuffer, 0, 0, width, height);
+  } else {
+    BlitOpaque(x, y, kObjectBuffer, 0, 0, width, height);
+  }
+}
+
+}  // namespace
+
+void StretchBlit(int x, int y, int object, int sl, int st, int sr, int sb, int width, int height) {
+  stretch(x, y, object, sl, st, sr, sb, width, height, true);
+}
+
+void StretchBlitOpaque(int x, int y, int object, int sl, int st, int sr, int sb, int width,
+                       int height) {
+  stretch(x, y, object, sl, st, sr, sb, width, height, false);
+}
+
+int MirrorBlit(int x, int y, int mode, int object, int sl, int st, int sr, int sb) {
+  Surface* src = ObjectSurface(object);
+  Surface* back = BackBuffer();
+  if (!src || !back) return 0;
+  platform::LockedPixels sp, dp;
+  if (src->lock(&sp) != platform::kOk) return 0;
+  if (back->lock(&dp) != platform::kOk) {
+    src->unlock();
+    return 0;
+  }
+  if (mode >= 0 && mode <= 3 && src->format() == back->format()) {
+    const bool flip_h = mode & 1, flip_v = mode & 2;
+    const int w = sr - sl, h = sb - st;
+    // Destination area, inside the clip rectangle and the back buffer.
+    int dx0 = std::max({x, clip.left, 0});
+    int dy0 = std::max({y, clip.top, 0});
+    int dx1 = std::min({x + w, clip.right, back->width()});
+    int dy1 = std::min({y + h, clip.bottom, back->height()});
+    // Destination column x + j reads source column sl + j, or sr - 1 - j mirrored; keep only the
+    // columns and rows whose source pixel lies inside the object.
+    const int col0 = flip_h ? sr - 1 : sl, col_step = flip_h ? -1 : 1;
+    const int row0 = flip_v ? sb - 1 : st, row_step = flip_v ? -1 : 1;
+    if (flip_h) {
+      dx0 = std::max(dx0, x + sr - src->width());
+      dx1 = std::min(dx1, x + sr);
+    } else {
+      dx0 = std::max(dx0, x - sl);
+      dx1 = std::min(dx1, x - sl + src->width());
+    }
+    if (flip_v) {
+      dy0 = std::max(dy0, y + sb - src->height());
+      dy1 = std::min(dy1, y + sb);
+    } else {
+      dy0 = std::max(dy0, y - st);
+      dy1 = std::min(dy1, y - st + src->height());
+    }
+    if (dx0 < dx1 && dy0 < dy1) {
+      if (back->format().bytes_per_pixel() == 2) {
+        mirror_rows<std::uint16_t>(sp.pixels, sp.pitch, dp.pixels, dp.pitch, dx0, dx1, dy0, dy1,
+                                   x, y, col0, col_step, row0, row_step);
+      } else {
+        mirror_rows<std::uint32_t>(sp.pixels, sp.pitch, dp.pixels, dp.pitch, dx0, dx1, dy0, dy1,
+                                   x, y, col0, col_step, row0, row_step);
+      }
+    }
+  }
+  src->unlock();
+  back->unlock();
+  return 1;
+}
+
+}  // namespace kuDraw

@@ -1,0 +1,153 @@
+// Engine file names to host paths: both separators, Shift-JIS pairs, case-insensitive components.
+#include "platform/host_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <optional>
+#include <vector>
+
+#include "platform/encoding.h"
+
+namespace platform {
+
+namespace {
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// Components of an engine name. A Shift-JIS lead byte takes the next byte with it, so a trail
+// byte 0x5C ('\', as in "表") stays inside its component.
+std::vector<std::string> split_components(std::string_view path, bool* trailing) {
+  std::vector<std::string> parts;
+  *trailing = false;
+  std::string current;
+  for (size_t i = 0; i < path.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(path[i]);
+    if (is_sjis_lead(c) && i + 1 < path.size()) {
+      current.push_back(path[i]);
+      current.push_back(path[++i]);
+      *trailing = false;
+    } else if (is_separator(path[i])) {
+      *trailing = true;
+      if (!current.empty()) parts.push_back(std::move(current));
+      current.clear();
+    } else {
+      current.push_back(path[i]);
+      *trailing = false;
+    }
+  }
+  if (!current.empty()) parts.push_back(std::move(current));
+  return parts;
+}
+
+char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool has_high_byte(std::string_view s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return true;
+  return false;
+}
+
+// Equal ignoring the case of ASCII letters; double-byte pairs compare exactly (a trail byte may
+// be a letter).
+bool sjis_equal_nocase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (is_sjis_lead(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+      ++i;
+    } else if (fold(a[i]) != fold(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Equal ignoring the case of ASCII letters, for host (UTF-8) names.
+bool ascii_equal_nocase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+// The name of the entry in `dir` that matches the engine component, or none. Among several
+// matches the smallest name wins, so the choice does not depend on the directory's order.
+std::optional<std::string> find_entry(const std::string& dir, const std::string& component) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return std::nullopt;
+  std::optional<std::string> best;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    bool match = ascii_equal_nocase(name, component);
+    if (!match && has_high_byte(name)) match = sjis_equal_nocase(utf8_to_sjis(name), component);
+    if (match && (!best || name < *best)) best = std::string(name);
+  }
+  ::closedir(d);
+  return best;
+}
+
+// The host name for a component that matches nothing: its UTF-8 form when it is clean Shift-JIS,
+// else its bytes as they are.
+std::string new_name(const std::string& component) {
+  if (!has_high_byte(component)) return component;
+  std::string utf8 = sjis_to_utf8(component);
+  if (utf8_to_sjis(utf8) == component) return utf8;
+  return component;
+}
+
+}  // namespace
+
+std::string host_path(std::string_view engine_path) {
+  bool absolute = !engine_path.empty() && is_separator(engine_path.front());
+  bool trailing = false;
+  std::vector<std::string> components = split_components(engine_path, &trailing);
+  std::string result = absolute ? "/" : "";
+  bool resolving = true;
+  for (const std::string& component : components) {
+    if (resolving && component != "." && component != "..") {
+      std::string exact = join(result, component);
+      if (exists(exact)) {
+        result = std::move(exact);
+        continue;
+      }
+      if (has_high_byte(component)) {
+        std::string utf8 = join(result, sjis_to_utf8(component));
+        if (exists(utf8)) {
+          result = std::move(utf8);
+          continue;
+        }
+      }
+      if (auto found = find_entry(result, component)) {
+        result = join(result, *found);
+        continue;
+      }
+      // Nothing below a missing directory can exist; keep the rest as written.
+      resolving = false;
+    }
+    result = join(result, resolving ? component : new_name(component));
+  }
+  if (trailing && !result.empty() && result.back() != '/') result.push_back('/');
+  return result;
+}
+
+std::FILE* open_file(std::string_view engine_path, const char* mode) {
+  std::string host_mode;
+  for (const char* p = mode; p && *p; ++p)
+    if (*p != 't') host_mode.push_back(*p);
+  return std::fopen(host_path(engine_path).c_str(), host_mode.c_str());
+}
+
+}  // namespace platform

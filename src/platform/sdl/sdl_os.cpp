@@ -1,0 +1,456 @@
+// SDL backend: a real window, its events as the engine's, joysticks, message boxes and the bell.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <deque>
+
+#include "platform/encoding.h"
+#include "platform/os_host.h"
+#include "platform/sdl/sdl_instance.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace platform {
+
+namespace sdl {
+
+namespace {
+
+struct State {
+  bool video = false;
+  bool joystick = false;
+  SDL_Window* window = nullptr;
+  // Events the engine posted, in order; each has a marker event in SDL's queue so that posted and
+  // system events come out in the order they arrived.
+  std::deque<Event> posted;
+  Uint32 marker_type = 0;
+  std::array<SDL_Joystick*, kJoystickCount> joysticks{};
+  // Alt went down and no other key has been pressed since: its release is a system-key release.
+  bool alt_alone = false;
+  // The confinement in force, in screen coordinates; moving the cursor keeps to it.
+  bool confined = false;
+  ScreenRect confinement;
+};
+State s;
+
+// The X bell, reached through the Xlib that SDL itself loads, so nothing more is linked.
+struct Bell {
+  bool tried = false;
+  void* display = nullptr;
+  int (*bell)(void*, int) = nullptr;
+  int (*flush)(void*) = nullptr;
+};
+Bell bell;
+
+void close_joysticks() {
+  for (SDL_Joystick*& j : s.joysticks) {
+    if (j) SDL_JoystickClose(j);
+    j = nullptr;
+  }
+}
+
+// Joysticks 0 and 1 are the first two attached devices, in SDL's device order; a slot whose device
+// went away is filled by the next one.
+void refresh_joysticks() {
+  if (!s.joystick) return;
+  for (SDL_Joystick*& j : s.joysticks) {
+    if (j && !SDL_JoystickGetAttached(j)) {
+      SDL_JoystickClose(j);
+      j = nullptr;
+    }
+  }
+  int count = SDL_NumJoysticks();
+  for (int index = 0; index < count; ++index) {
+    SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    bool open = false;
+    for (SDL_Joystick* j : s.joysticks)
+      if (j && SDL_JoystickInstanceID(j) == id) open = true;
+    if (open) continue;
+    for (SDL_Joystick*& j : s.joysticks) {
+      if (!j) {
+        j = SDL_JoystickOpen(index);
+        break;
+      }
+    }
+  }
+}
+
+bool start(std::string* error_utf8) {
+  if (s.video) return true;
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The window-surface path, without Mesa's software OpenGL under the window (several ms a frame).
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error_utf8)
+      *error_utf8 = std::string("no display to open a window on (") + SDL_GetError() + ")";
+    return false;
+  }
+  // With no display SDL falls back to its offscreen driver, which would run the game unseen.
+  // The display-less drivers count only when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  bool display_less = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  if (display_less && !(requested && SDL_strcasestr(requested, driver))) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (error_utf8)
+      *error_utf8 = "no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)";
+    return false;
+  }
+  s.video = true;
+  s.marker_type = SDL_RegisterEvents(1);
+  s.joystick = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+  refresh_joysticks();
+  return true;
+}
+
+void destroy_window();
+
+void stop() {
+  destroy_window();
+  release_instance();
+  close_joysticks();
+  if (s.joystick) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  if (s.video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  s = State{};
+}
+
+void post_event(const Event& event) {
+  s.posted.push_back(event);
+  SDL_Event marker{};
+  marker.type = s.marker_type;
+  // Without a marker (not started, or SDL's queue full) the event is still taken by the next poll.
+  if (s.video && s.marker_type != static_cast<Uint32>(-1)) SDL_PushEvent(&marker);
+}
+
+bool create_window(const WindowDesc& desc) {
+  if (!s.video || s.window) return false;
+  Uint32 flags = desc.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  s.window = SDL_CreateWindow(sjis_to_utf8(desc.caption).c_str(), desc.x, desc.y,
+                              desc.client_width, desc.client_height, flags);
+  if (!s.window) return false;
+  int x = desc.x, y = desc.y;
+  SDL_GetWindowPosition(s.window, &x, &y);
+  post_event({EventKind::WindowMoved, 0, 0, x, y});
+  return true;
+}
+
+void destroy_window() {
+  if (s.window) SDL_DestroyWindow(s.window);
+  s.window = nullptr;
+  s.confined = false;
+}
+
+bool has_window() { return s.window != nullptr; }
+
+void show_window(bool visible) {
+  if (!s.window) return;
+  if (visible) SDL_ShowWindow(s.window);
+  else SDL_HideWindow(s.window);
+}
+
+void raise_window() {
+  if (!s.window) return;
+  if (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(s.window);
+  SDL_ShowWindow(s.window);
+  SDL_RaiseWindow(s.window);
+}
+
+void set_caption(std::string_view caption_sjis) {
+  if (s.window) SDL_SetWindowTitle(s.window, sjis_to_utf8(caption_sjis).c_str());
+}
+
+Size desktop_size() {
+  SDL_DisplayMode mode;
+  if (!s.video || SDL_GetDesktopDisplayMode(0, &mode) != 0) return {};
+  return {mode.w, mode.h};
+}
+
+FrameMetrics frame_metrics() { return {}; }
+
+bool alt_held() { return (SDL_GetModState() & KMOD_ALT) != 0; }
+bool ctrl_held() { return (SDL_GetModState() & KMOD_CTRL) != 0; }
+
+// One SDL event as the engine's; false for events the engine has no kind for.
+bool translate(const SDL_Event& e, Event* out) {
+  switch (e.type) {
+    case SDL_KEYDOWN: {
+      int code = virtual_key(e.key.keysym.scancode, e.key.keysym.sym);
+      if (code == 0) return false;
+      bool is_alt = code == vk::kAlt;
+      if (!e.key.repeat) s.alt_alone = is_alt;
+      // As on the desktop the engine was made for: Alt and Alt combinations (without Ctrl, which
+      // makes AltGr) and F10 are system keys.
+      bool system = (is_alt || alt_held() || code == vk::kF1 + 9) && !ctrl_held();
+      *out = {system ? EventKind::SysKeyDown : EventKind::KeyDown, code, e.key.repeat ? 1 : 0, 0, 0};
+      return true;
+    }
+    case SDL_KEYUP: {
+      int code = virtual_key(e.key.keysym.scancode, e.key.keysym.sym);
+      if (code == 0) return false;
+      bool system = code == vk::kAlt ? s.alt_alone : (alt_held() && !ctrl_held());
+      if (code == vk::kAlt) s.alt_alone = false;
+      *out = {system ? EventKind::SysKeyUp : EventKind::KeyUp, code, 0, 0, 0};
+      return true;
+    }
+    case SDL_MOUSEMOTION:
+      *out = {EventKind::MouseMove, 0, 0, e.motion.x, e.motion.y};
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      // The second press of a pair is the double click and only that (a third press is a plain
+      // press again).
+      bool dbl = down && e.button.clicks >= 2 && e.button.clicks % 2 == 0;
+      EventKind kind;
+      if (e.button.button == SDL_BUTTON_LEFT)
+        kind = dbl ? EventKind::LeftDoubleClick : down ? EventKind::LeftDown : EventKind::LeftUp;
+      else if (e.button.button == SDL_BUTTON_RIGHT)
+        kind = dbl ? EventKind::RightDoubleClick : down ? EventKind::RightDown : EventKind::RightUp;
+      else
+        return false;
+      *out = {kind, 0, 0, e.button.x, e.button.y};
+      return true;
+    }
+    case SDL_WINDOWEVENT:
+      if (!s.window || e.window.windowID != SDL_GetWindowID(s.window)) return false;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MOVED:
+          *out = {EventKind::WindowMoved, 0, 0, e.window.data1, e.window.data2};
+          return true;
+        case SDL_WINDOWEVENT_CLOSE:
+          *out = {EventKind::CloseRequested, 0, 0, 0, 0};
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          *out = {EventKind::Activated, 0, 0, 0, 0};
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          *out = {EventKind::Deactivated, 0, 0, 0, 0};
+          return true;
+        default:
+          return false;
+      }
+    case SDL_QUIT:
+      // Only a signal or the session's end: closing the window comes as CloseRequested.
+      *out = {EventKind::Quit, 0, 0, 0, 0};
+      return true;
+    case SDL_JOYDEVICEADDED:
+    case SDL_JOYDEVICEREMOVED:
+      refresh_joysticks();
+      return false;
+    default:
+      if (e.type == s.marker_type && !s.posted.empty()) {
+        *out = s.posted.front();
+        s.posted.pop_front();
+        return true;
+      }
+      return false;
+  }
+}
+
+// Work the engine never sees as events: a raise request from a second copy.
+void serve_requests() {
+  if (take_raise_request()) raise_window();
+}
+
+bool take_unmarked(Event* out) {
+  // Posted while SDL could not take a marker: hand it out once SDL's queue is empty.
+  if (s.posted.empty()) return false;
+  SDL_Event peek;
+  if (s.video && SDL_PeepEvents(&peek, 1, SDL_PEEKEVENT, s.marker_type, s.marker_type) > 0)
+    return false;
+  *out = s.posted.front();
+  s.posted.pop_front();
+  return true;
+}
+
+bool poll_event(Event* out) {
+  serve_requests();
+  if (s.video) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (translate(e, out)) return true;
+  }
+  return take_unmarked(out);
+}
+
+bool wait_event(Event* out) {
+  if (!s.video) return poll_event(out);
+  while (true) {
+    if (poll_event(out)) return true;
+    SDL_Event e;
+    // Wake now and then for raise requests, which do not pass through SDL's queue.
+    if (SDL_WaitEventTimeout(&e, 100) && translate(e, out)) return true;
+  }
+}
+
+bool key_down(int code) { return s.video && virtual_key_down(code); }
+
+Point cursor_position() {
+  Point p;
+  if (s.video) SDL_GetGlobalMouseState(&p.x, &p.y);
+  return p;
+}
+
+void set_cursor_position(int x, int y) {
+  if (!s.video) return;
+  // The X server's pointer barriers stop the user's motion, not a warp: keep a warp inside too.
+  if (s.confined) {
+    x = std::clamp(x, s.confinement.left, std::max(s.confinement.left, s.confinement.right - 1));
+    y = std::clamp(y, s.confinement.top, std::max(s.confinement.top, s.confinement.bottom - 1));
+  }
+  SDL_WarpMouseGlobal(x, y);
+}
+
+void show_cursor(bool visible) {
+  if (s.video) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool confine_cursor(const ScreenRect* rect) {
+  if (!s.window) return false;
+  if (!rect) {
+    s.confined = false;
+    return SDL_SetWindowMouseRect(s.window, nullptr) == 0;
+  }
+  // SDL confines within the window, in client coordinates.
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(s.window, &wx, &wy);
+  SDL_Rect r{rect->left - wx, rect->top - wy, rect->right - rect->left, rect->bottom - rect->top};
+  if (r.w <= 0 || r.h <= 0) return false;
+  if (SDL_SetWindowMouseRect(s.window, &r) != 0) return false;
+  s.confined = true;
+  s.confinement = *rect;
+  return true;
+}
+
+std::uint32_t clock_ms() { return host::monotonic_ms(); }
+void sleep_ms(std::uint32_t ms) { host::sleep_ms(ms); }
+void set_fine_timer(bool on) { host::set_fine_timer(on); }
+
+MessageBoxAnswer message_box(MessageBoxKind kind, std::string_view title_sjis,
+                             std::string_view text_sjis) {
+  std::string title = sjis_to_utf8(title_sjis);
+  std::string text = sjis_to_utf8(text_sjis);
+  bool question = kind == MessageBoxKind::Question;
+  SDL_MessageBoxButtonData buttons[2] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, reinterpret_cast<const char*>(u8"はい")},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, reinterpret_cast<const char*>(u8"いいえ")},
+  };
+  SDL_MessageBoxButtonData ok = {
+      SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"};
+  SDL_MessageBoxData data{};
+  data.flags = question ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
+  data.window = s.window;
+  data.title = title.c_str();
+  data.message = text.c_str();
+  data.numbuttons = question ? 2 : 1;
+  data.buttons = question ? buttons : &ok;
+  int pressed = 0;
+  if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+    // No box can be shown (no display): the text still reaches the user, and a question is
+    // answered no.
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    return question ? MessageBoxAnswer::No : MessageBoxAnswer::Ok;
+  }
+  if (!question) return MessageBoxAnswer::Ok;
+  return pressed == 1 ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
+}
+
+void beep() {
+  if (!bell.tried) {
+    bell.tried = true;
+    if (void* xlib = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL)) {
+      auto open = reinterpret_cast<void* (*)(const char*)>(::dlsym(xlib, "XOpenDisplay"));
+      bell.bell = reinterpret_cast<int (*)(void*, int)>(::dlsym(xlib, "XBell"));
+      bell.flush = reinterpret_cast<int (*)(void*)>(::dlsym(xlib, "XFlush"));
+      if (open && bell.bell && bell.flush) bell.display = open(nullptr);
+    }
+  }
+  if (bell.display) {
+    bell.bell(bell.display, 0);
+    bell.flush(bell.display);
+  } else if (::isatty(STDERR_FILENO)) {
+    // No X server: the terminal's bell.
+    std::fputs("\a", stderr);
+    std::fflush(stderr);
+  }
+}
+
+void rescan_joysticks() { refresh_joysticks(); }
+
+bool read_joystick(int id, JoystickReading* out) {
+  if (!s.joystick || id < 0 || id >= kJoystickCount) return false;
+  SDL_Joystick* j = s.joysticks[id];
+  if (!j || !SDL_JoystickGetAttached(j)) {
+    refresh_joysticks();
+    j = s.joysticks[id];
+    if (!j || !SDL_JoystickGetAttached(j)) return false;
+  }
+  SDL_JoystickUpdate();
+  // SDL's -32768..32767 onto the 0..65535 range with the centre at 32768.
+  auto axis = [&](int n) {
+    int v = n < SDL_JoystickNumAxes(j) ? SDL_JoystickGetAxis(j, n) : 0;
+    return static_cast<std::uint32_t>(v + 32768);
+  };
+  out->x = axis(0);
+  out->y = axis(1);
+  out->buttons = 0;
+  int buttons = SDL_JoystickNumButtons(j);
+  for (int b = 0; b < buttons && b < 32; ++b)
+    if (SDL_JoystickGetButton(j, b)) out->buttons |= 1u << b;
+  return true;
+}
+
+InstanceLock acquire_instance_lock(std::string_view key_sjis) { return acquire_instance(key_sjis); }
+void release_instance_lock() { release_instance(); }
+bool raise_other_instance(std::string_view key_sjis) { return send_raise_request(key_sjis); }
+
+std::string program_directory() { return host::program_directory(); }
+std::string settings_directory() { return host::settings_directory(); }
+LocalTime local_time() { return host::local_time(); }
+std::uint64_t disk_free_bytes(const std::string& dir) { return host::disk_free_bytes(dir); }
+std::uint64_t memory_free_bytes() { return host::memory_free_bytes(); }
+int os_version() { return host::os_version(); }
+
+int desktop_color_depth() {
+  SDL_DisplayMode mode;
+  if (!s.video || SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
+  return SDL_BITSPERPIXEL(mode.format);
+}
+
+bool enable_ime(bool on) {
+  if (!s.video) return false;
+  bool previous = SDL_IsTextInputActive() == SDL_TRUE;
+  if (on) SDL_StartTextInput();
+  else SDL_StopTextInput();
+  return previous;
+}
+
+}  // namespace
+
+}  // namespace sdl
+
+const Os& sdl_os() {
+  using namespace sdl;
+  static const Os record = {
+      "sdl",
+      start, stop,
+      create_window, destroy_window, has_window, show_window, raise_window, set_caption,
+      desktop_size, frame_metrics,
+      poll_event, wait_event, post_event, key_down,
+      cursor_position, set_cursor_position, show_cursor, confine_cursor,
+      clock_ms, sleep_ms, set_fine_timer,
+      message_box, beep,
+      rescan_joysticks, read_joystick,
+      acquire_instance_lock, release_instance_lock, raise_other_instance,
+      program_directory, settings_directory, local_time, disk_free_bytes, memory_free_bytes,
+      os_version, desktop_color_depth, enable_ime,
+  };
+  return record;
+}
+
+}  // namespace platform
+
+SDL_Window* sdl_main_window() { return platform::sdl::s.window; }

@@ -1,0 +1,77 @@
+// Test fixture for the shell: headless backend and every shell state back at its start values.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ku/headless.h"
+#include "ku/system.h"
+
+namespace shell_test {
+
+// What the game hooks saw, filled by the hooks below.
+struct HookLog {
+  int bootstraps = 0;
+  int frames = 0;
+  std::vector<int> first_frame;  // the first-frame flag seen by each frame routine
+  std::vector<int> left_pressed, left_dblclk, right_pressed, right_dblclk;
+  void (*on_frame)() = nullptr;  // a test's own step inside the frame routine
+};
+inline HookLog hook_log;
+
+inline void test_bootstrap() {
+  ++hook_log.bootstraps;
+  kuSystem::shell.scene = 1;
+  kuSystem::shell.prev_scene = 0;
+}
+
+inline void test_frame() {
+  ++hook_log.frames;
+  hook_log.first_frame.push_back(kuSystem::shell.first_frame);
+  hook_log.left_pressed.push_back(kuSystem::input.left_pressed);
+  hook_log.left_dblclk.push_back(kuSystem::input.left_dblclk);
+  hook_log.right_pressed.push_back(kuSystem::input.right_pressed);
+  hook_log.right_dblclk.push_back(kuSystem::input.right_dblclk);
+  if (hook_log.on_frame) hook_log.on_frame();
+}
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kuHeadless::select();
+    kuHeadless::reset();
+    kuSystem::ResetAllState();
+    hook_log = HookLog{};
+  }
+
+  // Start-up as the program does it, with hooks that record what they see.
+  bool start() {
+    char name[] = "test_shell";
+    char* argv[] = {name, nullptr};
+    return kuSystem::Start(1, argv, {test_bootstrap, test_frame});
+  }
+};
+
+// A fresh directory under the system's temporary directory, removed at the end of the test.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ku_shell_XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    path_ = mkdtemp(buf.data());
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  // The directory with a trailing separator.
+  std::string dir() const { return path_.string() + "/"; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace shell_test
