@@ -1,0 +1,67 @@
+// The frame-rate line, the debug look of the overlays, and formatted debug text.
+#include <cstdarg>
+#include <cstdio>
+#include <string_view>
+
+#include "graphics/text/text_state.h"
+#include "ku/system.h"
+#include "platform/fonts/cp932.h"
+#include "platform/os.h"
+
+namespace kuDraw {
+namespace {
+
+// White on dark blue, 12-pixel Gothic.
+void debug_pass_text(int x, int y, const char* s) {
+  TextBegin(kFaceGothic, 12, 0, 0, 0, 0);
+  TextColor(0xFFFFFF, 0x800000, 0);
+  TextOut(x, y, s);
+  TextEnd();
+}
+
+}  // namespace
+
+void ShowFPS() {
+  std::uint32_t now = platform::os().clock_ms();
+  // "At or past" is judged on the wrapping clock, so the line keeps sampling across the wrap.
+  if (static_cast<std::int32_t>(now - text.next_sample) >= 0) {
+    text.latest_rate = static_cast<float>(text.frame_count / 2.0);
+    text.highest_rate = std::max(text.highest_rate, text.latest_rate);
+    if (text.latest_rate > 0.0f && text.latest_rate < text.lowest_rate) text.lowest_rate = text.latest_rate;
+    text.next_sample = now + 2000;
+    text.frame_count = 0;
+  }
+  text.frame_count = std::min(text.frame_count + 1, 999);
+  char line[kuSystem::kTextBuffer];
+  std::snprintf(line, sizeof(line), "%3.1f fps ( max %3.1f / min %3.1f )", text.latest_rate, text.highest_rate,
+                text.lowest_rate);
+  debug_pass_text(0, 0, line);
+}
+
+void DebugText(int x, int y, const char* s) {
+  debug_pass_text(x, y, s ? s : "");
+}
+
+void Print(int x, int y, const char* format, ...) {
+  if (!format) return;
+  char line[kuSystem::kTextBuffer];
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(line, sizeof(line), format, args);
+  va_end(args);
+  if (n < 0) return;
+  // A text longer than the buffer is cut after its last whole character.
+  std::string_view kept(line);
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < kept.size();) {
+    int len = 1;
+    platform::cp932_char_at(kept, i, &len);
+    if (len == 1 && platform::cp932_lead_byte(static_cast<unsigned char>(kept[i]))) break;  // trail cut off
+    i += len;
+    end = i;
+  }
+  line[end] = '\0';
+  DebugText(x, y, line);
+}
+
+}  // namespace kuDraw
