@@ -102,7 +102,9 @@ TEST_F(PlayerAnimation, WalkingPingPongsColumns2To5AndStandingAlternates0And1) {
     for (std::size_t k = 0; k + 1 < c.columns.size(); ++k) {
       EXPECT_EQ(r[k].first, c.columns[k]) << "step " << k;
       // 0.3 s per step at 1/60 s per frame (the very first step also counts the start frame).
-      if (k > 0) EXPECT_NEAR(r[k].second, 18.5, 1.0) << "step " << k;
+      if (k > 0) {
+        EXPECT_NEAR(r[k].second, 18.5, 1.0) << "step " << k;
+      }
     }
   }
 }
