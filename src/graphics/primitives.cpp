@@ -140,7 +140,7 @@ std::uint32_t Polygon(const Point* points, int count, int color, int background,
   dc->set_brush({hatch_mode == 0 ? platform::BrushStyle::Hollow : platform::BrushStyle::DiagonalCross, colorref(color)});
   if (hatch_mode == 2) dc->set_background_mode(platform::BackgroundMode::Transparent);
   else dc->set_background_color(colorref(background));
-  std::vector<platform::Point> pts(static_cast<std::size_t>(count));
+  std::vector<platform::Vertex> pts(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) pts[i] = {points[i].x, points[i].y};
   dc->polygon(pts.data(), count);
   return dc.close();
@@ -150,7 +150,7 @@ std::uint32_t Bezier(const Point* points, int count, int color, int pen_width) {
   ShapeContext dc;
   if (!dc || !points || count <= 0) return dc.close();
   dc->set_pen({colorref(color), pen_width});
-  std::vector<platform::Point> pts(static_cast<std::size_t>(count));
+  std::vector<platform::Vertex> pts(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) pts[i] = {points[i].x, points[i].y};
   dc->bezier(pts.data(), count);
   return dc.close();

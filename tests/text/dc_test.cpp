@@ -115,7 +115,7 @@ TEST(DrawingContext, HatchedBrushOpaqueAndTransparent) {
     canvas.dc->set_background_color(0x0000FF);
     canvas.dc->set_background_mode(mode);
     canvas.dc->set_pen({0x00FF00, 1});
-    Point square[4] = {{0, 0}, {16, 0}, {16, 16}, {0, 16}};
+    Vertex square[4] = {{0, 0}, {16, 0}, {16, 16}, {0, 16}};
     canvas.dc->polygon(square, 4);
     // Inside: hatch lines on both diagonals of each 8 x 8 cell.
     EXPECT_EQ(canvas.dc->get_pixel(3, 3), 0xF8FCF8u);
@@ -131,7 +131,7 @@ TEST(DrawingContext, HollowPolygonDrawsOnlyItsOutline) {
   Canvas canvas;
   canvas.dc->set_brush({BrushStyle::Hollow, 0xFFFFFF});
   canvas.dc->set_pen({0x00FF00, 1});
-  Point tri[3] = {{2, 2}, {20, 2}, {2, 20}};
+  Vertex tri[3] = {{2, 2}, {20, 2}, {2, 20}};
   canvas.dc->polygon(tri, 3);
   EXPECT_EQ(canvas.dc->get_pixel(10, 2), 0x00FC00u);
   EXPECT_EQ(canvas.dc->get_pixel(2, 10), 0x00FC00u);
@@ -141,7 +141,7 @@ TEST(DrawingContext, HollowPolygonDrawsOnlyItsOutline) {
 TEST(DrawingContext, BezierRunsFromFirstToLastPoint) {
   Canvas canvas;
   canvas.dc->set_pen({0xFFFFFF, 1});
-  Point p[4] = {{1, 30}, {1, 1}, {30, 1}, {30, 30}};
+  Vertex p[4] = {{1, 30}, {1, 1}, {30, 1}, {30, 30}};
   canvas.dc->bezier(p, 4);
   EXPECT_EQ(canvas.dc->get_pixel(1, 30), 0xF8FCF8u);
   EXPECT_EQ(canvas.dc->get_pixel(30, 30), 0xF8FCF8u);
@@ -174,7 +174,7 @@ TEST(DrawingContext, ShapesFarOutsideAreClippedToTheSurface) {
   EXPECT_EQ(canvas.dc->get_pixel(15, 8), 0xF8FCF8u);
   canvas.dc->set_brush({BrushStyle::Solid, 0x0000FF});
   canvas.dc->rectangle(-1000000, -1000000, 1000000, 1000000);
-  Point huge[3] = {{-1000000, -1000000}, {1000000, -5}, {-5, 1000000}};
+  Vertex huge[3] = {{-1000000, -1000000}, {1000000, -5}, {-5, 1000000}};
   canvas.dc->polygon(huge, 3);
   EXPECT_EQ(canvas.dc->get_pixel(3, 3), 0x0000F8u);
 }

@@ -127,7 +127,7 @@ TEST(TextOut, OpaqueFillsTheCellTransparentKeepsTheBackground) {
   dc->select_font(open_font(gothic(16)));
   dc->set_text_color(0xFFFFFF);
   dc->set_background_color(0x800000);
-  Size ext = dc->text_extent("ab");
+  Extent ext = dc->text_extent("ab");
   EXPECT_EQ(ext.height, 16);
   dc->text_out(10, 5, "ab");
   EXPECT_EQ(dc->get_pixel(10, 5), 0x800000u);                       // cell corner

@@ -1,11 +1,12 @@
 // The frame-rate line, the debug look of the overlays, and formatted debug text.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <string_view>
+#include <string>
 
 #include "graphics/text/text_state.h"
 #include "ku/system.h"
-#include "platform/fonts/cp932.h"
+#include "shell/bounded_text.h"
 #include "platform/os.h"
 
 namespace kuDraw {
@@ -44,24 +45,12 @@ void DebugText(int x, int y, const char* s) {
 
 void Print(int x, int y, const char* format, ...) {
   if (!format) return;
-  char line[kuSystem::kTextBuffer];
   va_list args;
   va_start(args, format);
-  int n = std::vsnprintf(line, sizeof(line), format, args);
+  // At most 259 bytes and the terminator; a longer text ends after its last whole character.
+  std::string line = kuSystem::detail::format_text(kuSystem::kTextBuffer - 1, format, args);
   va_end(args);
-  if (n < 0) return;
-  // A text longer than the buffer is cut after its last whole character.
-  std::string_view kept(line);
-  std::size_t end = 0;
-  for (std::size_t i = 0; i < kept.size();) {
-    int len = 1;
-    platform::cp932_char_at(kept, i, &len);
-    if (len == 1 && platform::cp932_lead_byte(static_cast<unsigned char>(kept[i]))) break;  // trail cut off
-    i += len;
-    end = i;
-  }
-  line[end] = '\0';
-  DebugText(x, y, line);
+  DebugText(x, y, line.c_str());
 }
 
 }  // namespace kuDraw

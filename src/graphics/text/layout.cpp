@@ -80,7 +80,7 @@ void layout_block(int left, int top, int right, int bottom, const char* str, int
     bool line_feed = code == '\n';
     int w = 0, h = 0;
     if (!line_feed && text.dc) {
-      platform::Size size = text.dc->text_extent(ch);
+      platform::Extent size = text.dc->text_extent(ch);
       w = size.width;
       h = size.height;
       if (flags & kTextShadow) w += 1, h += 1;

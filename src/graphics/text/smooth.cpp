@@ -173,7 +173,7 @@ void smooth_block(int left, int top, int right, int bottom, const char* str, int
     bool line_feed = code == '\n';
     int w = 0, h = 0;
     if (!line_feed && text.dc) {
-      platform::Size size = text.dc->text_extent(ch);
+      platform::Extent size = text.dc->text_extent(ch);
       w = (size.width + 1) & ~1;
       h = (size.height + 1) & ~1;
       if (flags & kTextShadow) w += 2, h += 2;

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-Size DrawingContext::text_extent(std::string_view sjis) {
+Extent DrawingContext::text_extent(std::string_view sjis) {
   Font* font = current_font();
   if (!font) return {};
   return {font->text_width(sjis), font->height()};
@@ -51,7 +51,7 @@ void DrawingContext::draw_glyphs(int x, int y, std::string_view sjis, const Rect
   double down_x = s, down_y = c;  // from the top of the cell towards its bottom
   int width = font.text_width(sjis);
   if (fill_background) {
-    Point corners[4] = {
+    Vertex corners[4] = {
         {x, y},
         {static_cast<int>(std::lround(x + width * dir_x)), static_cast<int>(std::lround(y + width * dir_y))},
         {static_cast<int>(std::lround(x + width * dir_x + font.height() * down_x)),

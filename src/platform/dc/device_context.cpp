@@ -219,15 +219,15 @@ void DrawingContext::rectangle(int left, int top, int right, int bottom) {
   if (top > bottom) std::swap(top, bottom);
   if (right - left < 1 || bottom - top < 1) return;
   // Inside the outline the brush fills what the one-pixel frame leaves free.
-  Point inner[4] = {{left + 1, top + 1}, {right - 1, top + 1}, {right - 1, bottom - 1}, {left + 1, bottom - 1}};
+  Vertex inner[4] = {{left + 1, top + 1}, {right - 1, top + 1}, {right - 1, bottom - 1}, {left + 1, bottom - 1}};
   if (right - left > 2 && bottom - top > 2) fill_polygon(inner, 4);
-  Point frame[5] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}, {left, top}};
+  Vertex frame[5] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}, {left, top}};
   for (int i = 0; i < 4; ++i) stroke_segment(frame[i].x, frame[i].y, frame[i + 1].x, frame[i + 1].y, false);
   if (right - left == 1 || bottom - top == 1) stroke_segment(left, top, right - 1, bottom - 1, true);
 }
 
 // Even-odd fill of a closed polygon with the current brush: a pixel is inside when its centre is.
-void DrawingContext::fill_polygon(const Point* points, int count) {
+void DrawingContext::fill_polygon(const Vertex* points, int count) {
   if (brush_.style == BrushStyle::Hollow || count < 3) return;
   Rect clip = bounds();
   int ymin = points[0].y, ymax = points[0].y;
@@ -245,8 +245,8 @@ void DrawingContext::fill_polygon(const Point* points, int count) {
     double cy = y + 0.5;
     xs.clear();
     for (int i = 0; i < count; ++i) {
-      const Point& a = points[i];
-      const Point& b = points[(i + 1) % count];
+      const Vertex& a = points[i];
+      const Vertex& b = points[(i + 1) % count];
       if (a.y == b.y) continue;
       double y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
       if (cy < y0 || cy >= y1) continue;
@@ -270,22 +270,22 @@ void DrawingContext::fill_polygon(const Point* points, int count) {
   }
 }
 
-void DrawingContext::polygon(const Point* points, int count) {
+void DrawingContext::polygon(const Vertex* points, int count) {
   if (!points || count < 2) return;
   fill_polygon(points, count);
   for (int i = 0; i < count; ++i) {
-    const Point& a = points[i];
-    const Point& b = points[(i + 1) % count];
+    const Vertex& a = points[i];
+    const Vertex& b = points[(i + 1) % count];
     stroke_segment(a.x, a.y, b.x, b.y, false);
   }
 }
 
-void DrawingContext::bezier(const Point* points, int count) {
+void DrawingContext::bezier(const Vertex* points, int count) {
   if (!points || count < 4) return;
   int segments = (count - 1) / 3;
-  Point last = points[0];
+  Vertex last = points[0];
   for (int s = 0; s < segments; ++s) {
-    const Point* p = points + 3 * s;
+    const Vertex* p = points + 3 * s;
     double length = 0;
     for (int k = 0; k < 3; ++k) length += std::hypot(p[k + 1].x - p[k].x, p[k + 1].y - p[k].y);
     int steps = std::clamp(static_cast<int>(length / 3), 4, 256);
@@ -293,7 +293,7 @@ void DrawingContext::bezier(const Point* points, int count) {
       double t = static_cast<double>(k) / steps, u = 1 - t;
       double x = u * u * u * p[0].x + 3 * u * u * t * p[1].x + 3 * u * t * t * p[2].x + t * t * t * p[3].x;
       double y = u * u * u * p[0].y + 3 * u * u * t * p[1].y + 3 * u * t * t * p[2].y + t * t * t * p[3].y;
-      Point next{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+      Vertex next{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
       if (next.x == last.x && next.y == last.y) continue;
       stroke_segment(last.x, last.y, next.x, next.y, false);
       last = next;

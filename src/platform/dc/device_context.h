@@ -13,13 +13,13 @@ namespace platform {
 
 class Font;
 
-struct Point {
+struct Vertex {
   int x = 0, y = 0;
 };
 
-struct Size {
+struct Extent {
   int width = 0, height = 0;
-  bool operator==(const Size&) const = default;
+  bool operator==(const Extent&) const = default;
 };
 
 enum class BackgroundMode { Transparent, Opaque };
@@ -84,15 +84,15 @@ class DrawingContext : public DrawingContextHook {
   void move_to(int x, int y);
   void line_to(int x, int y);
   void rectangle(int left, int top, int right, int bottom);
-  void polygon(const Point* points, int count);
+  void polygon(const Vertex* points, int count);
   // Cubic Bézier segments: count = 3 x segments + 1 (extra points are ignored).
-  void bezier(const Point* points, int count);
+  void bezier(const Vertex* points, int count);
   // Inverts every colour bit of the rectangle's pixels.
   void invert_rect(const Rect& rect);
 
   // Text with the current font, text colour and background. The point is the top-left corner of
   // the text's cell; opaque mode fills the cell behind it.
-  Size text_extent(std::string_view sjis);
+  Extent text_extent(std::string_view sjis);
   void text_out(int x, int y, std::string_view sjis);
   // Text laid out in a rectangle: one line per line feed, and with kTextWordBreak also at spaces
   // and between double-byte characters where a line would pass the right edge. Lines are aligned
@@ -114,7 +114,7 @@ class DrawingContext : public DrawingContextHook {
   void draw_glyphs(int x, int y, std::string_view sjis, const Rect& clip, bool fill_background);
   void stroke_segment(int x0, int y0, int x1, int y1, bool draw_last);
   void stamp_pen(int x, int y, std::uint32_t pixel);
-  void fill_polygon(const Point* points, int count);
+  void fill_polygon(const Vertex* points, int count);
 
   Surface* surface_;
   Pen pen_;
@@ -124,7 +124,7 @@ class DrawingContext : public DrawingContextHook {
   BackgroundMode background_mode_ = BackgroundMode::Opaque;
   std::shared_ptr<Font> font_;
   std::shared_ptr<Font> default_font_;
-  Point position_;
+  Vertex position_;
 };
 
 // Open a drawing context on a surface. A lost surface answers kSurfaceLost and opens nothing.
