@@ -55,10 +55,27 @@ TEST_P(Launches, FlyThreeHundredPixelsInTheFacingDirectionThenLandForASecond) {
   EXPECT_EQ(c0.hit_dy, 52);
   EXPECT_NEAR(c0.vy, c.speed, 1e-3);
   EXPECT_NEAR(c0.vx, 0.0f, 1e-3);
-  const float x0 = c0.x, y0 = c0.y;
-
-  const int flight = frames_until([] { return companions.companion_state[0] == kLanded; }, 200);
-  EXPECT_NEAR(flight / 60.0, c.seconds, 0.05);
+  // While the third action frame lasts, the flying companion is still in the contact area and is
+  // launched again and again (an ordinary contact keeps it powered); its 300 pixels count from
+  // the last launch.
+  float x0 = c0.x, y0 = c0.y;
+  float previous = c0.flight_dist;
+  int since_launch = 0;
+  int flight = 0;
+  while (companions.companion_state[0] != kLanded && flight < 200) {
+    frames(1);
+    ++flight;
+    ++since_launch;
+    if (c0.flight_dist <= previous) {
+      x0 = c0.x;
+      y0 = c0.y;
+      since_launch = 0;
+      EXPECT_EQ(c0.powered, c.powered ? 1 : 0);
+    }
+    previous = c0.flight_dist;
+  }
+  ASSERT_EQ(companions.companion_state[0], kLanded);
+  EXPECT_NEAR((since_launch + 1) / 60.0, c.seconds, 0.05);
   EXPECT_GE(c0.flight_dist, 300.0f);
   EXPECT_NEAR(c0.y - y0, 300.0f, c.speed / 60.0f + 0.1f);
   EXPECT_NEAR(c0.x, x0, 1e-3);

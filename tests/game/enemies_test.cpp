@@ -88,7 +88,7 @@ TEST_F(SoldierA, ChasesSwingsAndKnocksACompanionOnlyOncePerBlinking) {
 
   std::vector<int> knocks;
   int live_swings_while_locked = 0;
-  int knocked_frames = 0;
+  int first_knock_frames = 0;
   float knocked_x = 0, knocked_y = 0;
   for (int n = 0; n < 60 * 12; ++n) {
     const int stage_before = c.knock_stage;
@@ -103,7 +103,7 @@ TEST_F(SoldierA, ChasesSwingsAndKnocksACompanionOnlyOncePerBlinking) {
       knocked_y = c.y;
     }
     if (c.knock_stage < 2) {
-      ++knocked_frames;
+      if (knocks.size() == 1) ++first_knock_frames;
       EXPECT_EQ(c.x, knocked_x);
       EXPECT_EQ(c.y, knocked_y);
       EXPECT_EQ(c.frame_row, 2);  // facing the soldier above it
@@ -115,7 +115,7 @@ TEST_F(SoldierA, ChasesSwingsAndKnocksACompanionOnlyOncePerBlinking) {
   EXPECT_GT(live_swings_while_locked, 0);
   // Knocked 0.6 s, then locked while blinking for 4 s: the next knock comes after both.
   EXPECT_GE(knocks[1] - knocks[0], static_cast<int>(4.6 * 60) - 2);
-  EXPECT_NEAR(static_cast<double>(knocked_frames) / knocks.size(), 37, 2);
+  EXPECT_NEAR(first_knock_frames, 0.6 * 60, 2);
 }
 
 TEST_F(SoldierA, BlinkingShowsTheCompanionOnlyOnEvenTenthsOfASecond) {
@@ -199,12 +199,13 @@ TEST_P(ShockField, CompanionTwoLandingShocksTheEnemiesInsideTheRadius) {
   hold(kVkC);
   frames(1);
   release(kVkC);
-  ASSERT_GT(frames_until([] { return companions.companion_state[2] == kLanded; }, 120), 0);
-  EXPECT_EQ(companions.companion[2].powered, sc.time > 5 ? 1 : 0);
   if (sc.soldier_a_defeated) {
+    // Defeated for 2 s: longer than the flight and the second companion 2 stays landed.
     enemies.soldier_a.state = kEnemyDefeated;
     enemies.soldier_a.defeat_timer = 0.0f;
   }
+  ASSERT_GT(frames_until([] { return companions.companion_state[2] == kLanded; }, 120), 0);
+  EXPECT_EQ(companions.companion[2].powered, sc.time > 5 ? 1 : 0);
   const float sx = companions.companion[2].x, sy = companions.companion[2].y;
 
   frames(1);
@@ -249,9 +250,9 @@ TEST_P(ShockField, CompanionTwoLandingShocksTheEnemiesInsideTheRadius) {
 
 INSTANTIATE_TEST_SUITE_P(
     Landings, ShockField,
-    ::testing::Values(ShockCase{"ordinary", 36, 40, false, 4.0f, 250.0f, true},
+    ::testing::Values(ShockCase{"ordinary", 36, -40, false, 4.0f, 250.0f, true},
                       ShockCase{"powered", 36, 0, false, 6.0f, 375.0f, true},
-                      ShockCase{"soldier_a_defeated_all_along", 36, 40, true, 4.0f, 250.0f, false}),
+                      ShockCase{"soldier_a_defeated_all_along", 36, -40, true, 4.0f, 250.0f, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A soldier knocked out in the middle of its swing and then caught by a shock field keeps the

@@ -124,9 +124,12 @@ void GameTest::write_fixture_pictures(const std::filesystem::path& dir, const st
   for (const Picture& p : pictures) {
     if (skip == p.name) continue;
     const bool frame = std::strcmp(p.name, "waku.BMP") == 0;
+    const bool chips = std::strcmp(p.name, "m_cp.bmp") == 0;
     write_bmp(dir / "BMP" / p.name, p.w, p.h, [&](int x, int y) -> std::uint32_t {
       if (p.corner && x == 0 && y == 0) return 0xff00ff;
       if (frame && x >= 16 && x < 784 && y >= 12 && y < 588) return 0x000000;
+      // Chip 0 has a colour of its own; every other chip shares another.
+      if (chips && (x >= 8 || y >= 8)) return kOtherChipColour;
       return p.colour;
     });
   }

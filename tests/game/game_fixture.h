@@ -76,6 +76,7 @@ inline constexpr std::uint32_t kPrincessColour = 0xd77bba;
 inline constexpr std::uint32_t kFieldColour = 0xfbf236;
 inline constexpr std::uint32_t kShieldColour = 0x5b6ee1;
 inline constexpr std::uint32_t kChipColour = 0x6abe30;
+inline constexpr std::uint32_t kOtherChipColour = 0x306082;
 
 #include "game_fixture_bmp.h"
 

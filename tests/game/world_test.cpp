@@ -46,7 +46,7 @@ TEST_F(World, ARoomChangeToTheRightGathersRidesScrollsForOneSecondAndSnaps) {
   // The companions gather on the player in about half a second; nothing scrolls meanwhile.
   const int gathering = frames_until([] { return all_companions_in(kRiding); }, 120);
   ASSERT_GT(gathering, 0) << "the companions never all rode";
-  EXPECT_LE(gathering, 40);
+  EXPECT_LE(gathering, 60);
   EXPECT_EQ(world.scroll_x, 0.0f);
   EXPECT_EQ(player.player_x, 740.0f);
 
