@@ -52,6 +52,7 @@ void BM_GameFrame(benchmark::State& state) {
     return;
   }
   game_frame();  // the first frame loads the map and draws the rooms
+  if (!kuHeadless::message_boxes().empty()) state.SetLabel("pictures missing: run the game_assets build");
   for (auto _ : state) game_frame();
   state.counters["peak_rss_MB"] = peak_rss_mb();
   stop_game();

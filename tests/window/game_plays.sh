@@ -17,7 +17,11 @@ pid=$!
 # The window appears with the game's caption.
 win=""
 for _ in $(seq 1 100); do
-  win=$(xdotool search --name "ピコポコダッシュ" 2>/dev/null | head -n 1 || true)
+  # xdotool's name pattern does not match multi-byte text in every locale: compare names here.
+  win=""
+  for w in $(xdotool search --name "." 2>/dev/null || true); do
+    if [[ "$(xdotool getwindowname "$w" 2>/dev/null)" == "ピコポコダッシュ！" ]]; then win=$w; break; fi
+  done
   [[ -n "$win" ]] && break
   kill -0 "$pid" 2>/dev/null || fail "the program ended before showing its window"
   sleep 0.1
