@@ -151,3 +151,80 @@ TEST_F(Following, ARestingCompanionFollowsThePlayerToASlot) {
 }
 
 }  // namespace
+
+namespace {
+
+using FollowCheck = GameTest;
+
+// Within 76 pixels a companion rests; at exactly 76 nothing changes but the timer; beyond 76 a
+// resting companion follows once the timer passed half a second.
+TEST_F(FollowCheck, SeventySixPixelsIsNeitherNearNorFar) {
+  struct Case {
+    float distance;
+    int state;
+    float timer;
+    int new_state;
+    bool timer_grows;
+  } cases[] = {
+      {75, kWaiting, 0.0f, kResting, false},  {76, kWaiting, 0.0f, kWaiting, true},
+      {76, kResting, 0.9f, kResting, true},   {77, kResting, 0.9f, kFollowing, false},
+      {77, kResting, 0.4f, kResting, true},   {77, kWaiting, 0.9f, kWaiting, true},
+  };
+  start_and_first_frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    place_companion_near_player(0, c.distance, 0);
+    companions.companion_state[0] = c.state;
+    companions.companion[0].follow_timer = c.timer;
+    companion_follow_check(0);
+    EXPECT_EQ(companions.companion_state[0], c.new_state);
+    if (c.timer_grows) EXPECT_GT(companions.companion[0].follow_timer, c.timer);
+  }
+}
+
+TEST(ChooseSlot, TheNearestSlotThatNoOtherCompanionHolds) {
+  struct Case {
+    int excluded1, excluded2, count;
+    float dx, dy;  // companion centre from the player's centre
+    int slot;
+  } cases[] = {
+      {-1, -1, 0, 0, -80, 0},  {-1, -1, 0, 80, 0, 1},  {-1, -1, 0, 0, 80, 2},
+      {-1, -1, 0, -80, 0, 3},  {0, -1, 1, 0, -80, 1},  {0, 1, 2, 0, -80, 3},
+      {0, 3, 2, -60, -60, 1},  {-1, -1, 2, 0, -80, 0},
+      // A tie goes to the lower slot.
+      {-1, -1, 0, 50, -50, 0},
+  };
+  player_reset();
+  player.player_x = 300;
+  player.player_y = 300;
+  for (const Case& c : cases) {
+    const float x = 348 + c.dx - 28, y = 348 + c.dy - 28;
+    EXPECT_EQ(choose_slot(c.excluded1, c.excluded2, c.count, x, y), c.slot)
+        << c.excluded1 << "," << c.excluded2 << " at " << c.dx << "," << c.dy;
+  }
+  player_reset();
+}
+
+using KnockedInFlight = GameTest;
+
+TEST_F(KnockedInFlight, StopsInMidAirForTheKnockThenFliesOn) {
+  start_and_first_frame();
+  Companion& c = companions.companion[1];
+  c.x = 600;
+  c.y = 100;
+  companions.companion_state[1] = kFlying;
+  c.flight_dir = 4;  // left
+  c.launch_facing = 3;
+  frames(2);
+  const float x0 = c.x;
+  EXPECT_LT(x0, 600.0f);
+  c.knock_stage = 0;
+  c.hit_lock = 1;
+  c.blink_timer = 4.0f;
+  const int still = frames_until([&] { return c.x != x0; }, 100);
+  EXPECT_NEAR(still, 0.6 * 60, 2);
+  EXPECT_EQ(companions.companion_state[1], kFlying);
+  EXPECT_GT(c.blink_timer, 3.9f);
+}
+
+}  // namespace

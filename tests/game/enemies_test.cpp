@@ -281,3 +281,30 @@ TEST_F(SoldierA, NoSwingFromTheSpecialRow) {
 }
 
 }  // namespace
+
+namespace {
+
+using Sight = GameTest;
+
+// Soldier A measures to a target's position + 24, soldier B to + 48: the same princess is in
+// A's sight and out of B's.
+TEST_F(Sight, SoldierBMeasuresToThePrincessCentreSoldierAToHerPositionPlus24) {
+  start_and_first_frame();
+  move_companions_away();
+  for (int kind : {kSoldierA, kSoldierB}) {
+    SCOPED_TRACE(kind);
+    enemies.enemy_x[kSoldierA - 1] = enemies.enemy_x[kSoldierB - 1] = 300;
+    enemies.enemy_y[kSoldierA - 1] = enemies.enemy_y[kSoldierB - 1] = 100;
+    SoldierEnemy& s = soldier_of(kind);
+    s.state = kEnemyNormal;
+    for (int& v : s.in_sight) v = 0;
+    player.player_x = 300;
+    player.player_y = 240;
+    soldier_sight(kind);
+    EXPECT_EQ(s.in_sight[0], kind == kSoldierA ? 1 : 0);
+    EXPECT_EQ(s.state, kind == kSoldierA ? kEnemyChasing : kEnemyNormal);
+    EXPECT_NEAR(s.target_dist[0], kind == kSoldierA ? 140.0f : std::hypot(24.0f, 164.0f), 1e-3);
+  }
+}
+
+}  // namespace
