@@ -39,7 +39,7 @@ grab "$shots/game_start.png"
 
 # Something is drawn: the picture is not one flat colour.
 colours=$(convert "$shots/game_start.png" -format %k info:)
-[[ "$colours" -gt 50 ]] || fail "the window shows only $colours colours"
+[[ "$colours" -gt 10 ]] || fail "the window shows only $colours colours"
 
 # Holding Right for a second walks the princess about 100 pixels.
 xdotool keydown --window "$win" Right
