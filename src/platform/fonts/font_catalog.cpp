@@ -105,17 +105,13 @@ FaceFile find_face(std::string_view sjis_name, std::uint8_t charset, int weight,
   FcPattern* match = FcFontMatch(fc, pattern, &res);
   if (match) {
     FcChar8* file = nullptr;
-    int index = 0, fc_weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    int index = 0;
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
       result.path = reinterpret_cast<const char*>(file);
       result.found = true;
     }
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &fc_weight);
-    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
     result.index = index;
-    result.weight = FcWeightToOpenType(fc_weight);
-    result.italic = slant != FC_SLANT_ROMAN;
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);

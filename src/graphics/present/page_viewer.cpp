@@ -1,0 +1,71 @@
+// The page viewer: a tall picture over a scrolling tiled background, scrolled by the arrow keys.
+#include "graphics/blit.h"
+#include "graphics/display.h"
+#include "graphics/present/present_internal.h"
+#include "ku/draw/core.h"
+#include "ku/draw/present.h"
+#include "ku/system.h"
+
+namespace kuDraw {
+namespace {
+
+constexpr int kTileWidth = 64, kTileHeight = 48;
+constexpr float kBackgroundSpeed = 10;  // pixels per second, up and to the left
+constexpr float kLineSpeed = 100;       // up and down arrows
+constexpr float kPageSpeed = 300;       // left and right arrows
+
+}  // namespace
+
+void DrawPageViewer() {
+  PageViewer& v = presentation.page;
+  const float dt = kuSystem::shell.frame_time;
+
+  for (int i = 0; i <= 10; ++i) {
+    for (int j = 0; j <= 10; ++j) {
+      Blit(kTileWidth * i + static_cast<int>(v.bg_x), kTileHeight * j + static_cast<int>(v.bg_y),
+           display.page_background, 0, 0, kTileWidth, kTileHeight);
+    }
+  }
+  v.bg_x -= dt * kBackgroundSpeed;
+  v.bg_y -= dt * kBackgroundSpeed;
+  if (v.bg_x <= -kTileWidth) v.bg_x += kTileWidth;
+  if (v.bg_y <= -kTileHeight) v.bg_y += kTileHeight;
+
+  const int view_height = clip.bottom - clip.top;
+  const int p = static_cast<int>(v.scroll);
+  Blit(clip.left, clip.top, display.page_object, 0, p, clip.right - clip.left, p + view_height);
+
+  switch (kuSystem::input.viewer_key) {
+    case kuSystem::kVkUp: v.scroll -= dt * kLineSpeed; break;
+    case kuSystem::kVkLeft: v.scroll -= dt * kPageSpeed; break;
+    case kuSystem::kVkDown: v.scroll += dt * kLineSpeed; break;
+    case kuSystem::kVkRight: v.scroll += dt * kPageSpeed; break;
+    default: break;
+  }
+  if (v.scroll < 0) v.scroll = 0;
+  if (v.scroll > v.page_height - view_height) v.scroll = static_cast<float>(v.page_height - view_height);
+}
+
+void LoadPage(const char* page_file, const char* background_file, int page_height) {
+  SetColorKey(0);
+  if (display.page_object != 0) {
+    SwapObject(page_file, display.page_object, 2);
+    SwapObject(background_file, display.page_background, 2);
+  } else {
+    display.page_object = LoadObject(page_file, 2);
+    display.page_background = LoadObject(background_file, 2);
+  }
+  presentation.page.scroll = 0;
+  presentation.page.page_height = page_height;
+}
+
+void TogglePage() {
+  PageViewer& v = presentation.page;
+  if (v.on) {
+    v.on = 0;
+  } else if (v.page_height > 0) {
+    v.on = 1;
+  }
+}
+
+}  // namespace kuDraw

@@ -1,0 +1,108 @@
+// Screen effects: a ten-level overlay that covers the screen before a scene change or uncovers it.
+#include <cstdlib>
+
+#include "graphics/display.h"
+#include "graphics/present/present_internal.h"
+#include "ku/draw/core.h"
+#include "ku/draw/present.h"
+
+namespace kuDraw {
+namespace {
+
+constexpr int kTopLevel = 10;
+constexpr int kPatternWidth = 64, kPatternHeight = 48;
+
+// Every drawing of types 1..12 is an opaque copy out of the Screen sprite.
+void Copy(int x, int y, int sl, int st, int sr, int sb) {
+  BlitOpaque(x, y, kObjectScreen, sl, st, sr, sb);
+}
+
+// Horizontal shake of types 3 and 4: rand() mod (2 (N - k) + 2) - (N - k + 1). When the modulus
+// comes out 0 (k = N + 1) there is no spread to draw from and the row keeps its place.
+int Shake(int n, int k) {
+  int modulus = 2 * (n - k) + 2;
+  if (modulus == 0) return 0;
+  return std::rand() % modulus - (n - k + 1);
+}
+
+void DrawPattern(int k) {
+  const int pattern = presentation.effect.pattern;
+  for (int i = 0; i < 10; ++i) {
+    for (int j = 0; j < 10; ++j) {
+      Blit(kPatternWidth * i, kPatternHeight * j, pattern, kPatternWidth * (k - 1), 0,
+           kPatternWidth * k, kPatternHeight);
+    }
+  }
+}
+
+void DrawFromScreen(int type, int k, int n) {
+  const int w = display.screen_width, h = display.screen_height;
+  // Types 2..12 step by or divide by N; below 1 they have nothing to draw.
+  if (type >= 2 && n < 1) return;
+  const int travel = n - k + 1;
+  switch (type) {
+    case 1:
+    case 3:
+      for (int r = 0; r < h; ++r) {
+        if (r % k != 0) Copy(type == 3 ? Shake(n, k) : 0, r, 0, r, w, r + 1);
+      }
+      break;
+    case 2:
+    case 4:
+      for (int r = 0; r < h; r += n) Copy(type == 4 ? Shake(n, k) : 0, r, 0, r, w, r + k + 1);
+      break;
+    case 5: Copy(0, (-h / n) * travel, 0, 0, w, h); break;
+    case 6: Copy(0, (h / n) * travel, 0, 0, w, h); break;
+    case 7: Copy((-w / n) * travel, 0, 0, 0, w, h); break;
+    case 8: Copy((w / n) * travel, 0, 0, 0, w, h); break;
+    case 9:
+      Copy(0, (-(h / 2) / n) * travel, 0, 0, w, h / 2);
+      Copy(0, h / 2 + ((h / 2) / n) * travel, 0, h / 2, w, h);
+      break;
+    case 10:
+      Copy((-(w / 2) / n) * travel, 0, 0, 0, w / 2, h);
+      Copy(w / 2 + ((w / 2) / n) * travel, 0, w / 2, 0, w, h);
+      break;
+    case 11: Copy(0, 0, 0, 0, (w / n) * k, h); break;
+    case 12: {
+      int a = (w / n) * travel;
+      Copy(a, 0, a, 0, w, h);
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace
+
+void DrawScreenEffect() {
+  ScreenEffect& e = presentation.effect;
+  if (e.type == 0) {
+    DrawPattern(e.level);
+  } else {
+    DrawFromScreen(e.type, e.level, e.steps);
+  }
+  e.level += e.direction;
+  if ((e.direction == -1 && e.level < 1) || (e.direction == 1 && e.level > kTopLevel)) {
+    e.level = 0;
+    e.direction = 0;
+  }
+}
+
+void EffectIn() {
+  presentation.effect.level = kTopLevel;
+  presentation.effect.direction = -1;
+}
+
+void EffectOut() {
+  presentation.effect.level = 1;
+  presentation.effect.direction = 1;
+}
+
+int LoadEffectPattern(const char* file_name) {
+  SetColorKey(0);
+  presentation.effect.pattern = LoadObject(file_name, 2);
+  return presentation.effect.pattern;
+}
+
+}  // namespace kuDraw
