@@ -1,5 +1,6 @@
 // The SDL backend without a display: the offscreen video driver, pushed events, virtual joysticks.
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -351,11 +352,35 @@ TEST_F(SdlBackend, SystemFacts) {
   EXPECT_GE(t.year, 2000);
   EXPECT_TRUE(t.month >= 1 && t.month <= 12);
   EXPECT_TRUE(t.weekday >= 0 && t.weekday <= 6);
+  // Fine timing is a 1 us timer slack for this thread; switching it off restores the default.
+  int default_slack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+  os().set_fine_timer(true);
+  EXPECT_EQ(::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), 1000);
+  os().set_fine_timer(false);
+  EXPECT_EQ(::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), default_slack);
   // The clock moves with real time and a sleep of 0 returns.
   std::uint32_t before = os().clock_ms();
   os().sleep_ms(0);
   os().sleep_ms(2);
   EXPECT_GE(static_cast<std::uint32_t>(os().clock_ms() - before), 2u);
+}
+
+// Events posted before the backend starts (or while SDL cannot take them) are not lost.
+TEST(SdlNotStarted, PostedEventsStillComeOut) {
+  platform::select_backend(platform::Backend::Sdl);
+  os().stop();
+  os().post_event({EventKind::CloseRequested, 0, 0, 0, 0});
+  os().post_event({EventKind::User, 9, 0, 0, 0});
+  Event a, b, c;
+  bool got_a = os().poll_event(&a);
+  bool got_b = os().poll_event(&b);
+  bool got_c = os().poll_event(&c);
+  kuHeadless::select();
+  ASSERT_TRUE(got_a);
+  ASSERT_TRUE(got_b);
+  EXPECT_FALSE(got_c);
+  EXPECT_EQ(a.kind, EventKind::CloseRequested);
+  EXPECT_EQ(b.key, 9);
 }
 
 class InstanceLock : public ::testing::Test {

@@ -176,4 +176,14 @@ TEST_F(ShellTest, MainRunsUntilEscape) {
   EXPECT_FALSE(kuHeadless::started());
 }
 
+TEST_F(ShellTest, QuitFromOutsideTheWindowStillReleasesOnce) {
+  ASSERT_TRUE(start());
+  kuSystem::RunLoopOnce();
+  kuHeadless::quit();
+  EXPECT_FALSE(kuSystem::RunLoopOnce());
+  EXPECT_EQ(kuSystem::shell.releases, 1);
+  EXPECT_FALSE(kuHeadless::window_exists());
+  EXPECT_FALSE(kuHeadless::instance_lock_held());
+}
+
 }  // namespace
