@@ -11,7 +11,9 @@ namespace kuHeadless {
 // not set the environment calls this first), and put every control below to its start value.
 void select();
 // Start values: clock 0, no events, every key up, no joystick, no records, desktop 1024 x 768 at
-// 32 bits, no window, lock free, answers "no", program directory = the real one.
+// 32 bits, frame metrics 0, no window, lock free, answers "no", input method on, disk 64 GiB and
+// memory 4 GiB free, local time 2024-01-07 (a Sunday) 12:00:00, the real OS version, program and
+// settings directories.
 void reset();
 
 // Virtual clock (milliseconds, wraps at 2^32). Sleeping advances it by the time slept. A busy loop

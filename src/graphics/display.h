@@ -48,6 +48,8 @@ extern DisplayState display;
 
 // Back to the start values (surfaces released). Tests use it between cases.
 void ResetDisplayState();
+// Display state, sprite table, clip rectangle and effect tables all back to their start values.
+void ResetCore();
 
 inline platform::Surface* BackBuffer() { return display.back_buffer.get(); }
 inline platform::Surface* PrimarySurface() { return display.primary.get(); }

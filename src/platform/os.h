@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/geometry.h"
+
 namespace platform {
 
 // Virtual-key codes the engine uses by value (letters are their capital's code 'A'..'Z', digits
@@ -93,14 +95,6 @@ struct Event {
   int y = 0;
 };
 
-struct Point {
-  int x = 0, y = 0;
-};
-
-struct Size {
-  int width = 0, height = 0;
-};
-
 // Screen rectangle: left and top inclusive, right and bottom exclusive.
 struct ScreenRect {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -156,6 +150,8 @@ struct Os {
 
   // Start the backend's OS services (display connection, joysticks). False with a UTF-8 reason
   // when it cannot run here (no display); stop undoes start and is safe to call any number of times.
+  // Desktop size and colour depth, the window, the cursor and joysticks need start (before it
+  // they read 0 / absent); the clock, sleep, the lock, files and system facts do not.
   bool (*start)(std::string* error_utf8);
   void (*stop)();
 
@@ -170,7 +166,10 @@ struct Os {
   FrameMetrics (*frame_metrics)();
 
   // Event queue: poll takes the next pending event without blocking (false when none); wait blocks
-  // until one is pending and takes it. post_event appends an event after those already pending.
+  // until one is pending and takes it (headless: false at once when nothing is scripted, since
+  // nothing else can ever arrive). post_event appends an event after those already pending, also
+  // before start. The SDL backend also answers raise requests from a second copy inside poll and
+  // wait. Quit arrives from the system only for a signal or the session's end.
   bool (*poll_event)(Event* out);
   bool (*wait_event)(Event* out);
   void (*post_event)(const Event& event);

@@ -87,6 +87,17 @@ void frame_step() {
   }
 }
 
+// The loop ends. A quit that did not come through the window (a signal, the session's end) still
+// releases everything first, once.
+bool meet_quit() {
+  loop.quit_seen = true;
+  if (!shell.shutdown_done) {
+    Quit();
+    platform::os().destroy_window();
+  }
+  return false;
+}
+
 }  // namespace
 
 namespace detail {
@@ -208,18 +219,12 @@ bool RunLoopOnce() {
   platform::Event event;
   // Every pending event is handled before a frame runs.
   while (platform::os().poll_event(&event)) {
-    if (event.kind == platform::EventKind::Quit) {
-      loop.quit_seen = true;
-      return false;
-    }
+    if (event.kind == platform::EventKind::Quit) return meet_quit();
     WndProc(event);
   }
   if (shell.active == 0 && (shell.window_options & kOptionRunInactive) == 0) {
     if (platform::os().wait_event(&event)) {
-      if (event.kind == platform::EventKind::Quit) {
-        loop.quit_seen = true;
-        return false;
-      }
+      if (event.kind == platform::EventKind::Quit) return meet_quit();
       WndProc(event);
     }
     return true;

@@ -1,8 +1,7 @@
 // SDL display modes: full screen on the main window at a size the display offers.
 #include <SDL.h>
 
-// The main window of the SDL backend (platform/sdl/sdl_window.h once merged).
-SDL_Window* sdl_main_window();
+#include "platform/sdl/sdl_window.h"
 
 namespace platform {
 namespace {

@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <deque>
@@ -29,6 +30,9 @@ struct State {
   std::array<SDL_Joystick*, kJoystickCount> joysticks{};
   // Alt went down and no other key has been pressed since: its release is a system-key release.
   bool alt_alone = false;
+  // The confinement in force, in screen coordinates; moving the cursor keeps to it.
+  bool confined = false;
+  ScreenRect confinement;
 };
 State s;
 
@@ -84,6 +88,17 @@ bool start(std::string* error_utf8) {
       *error_utf8 = std::string("no display to open a window on (") + SDL_GetError() + ")";
     return false;
   }
+  // With no display SDL falls back to its offscreen driver, which would run the game unseen.
+  // The display-less drivers count only when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  bool display_less = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  if (display_less && !(requested && SDL_strcasestr(requested, driver))) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (error_utf8)
+      *error_utf8 = "no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)";
+    return false;
+  }
   s.video = true;
   s.marker_type = SDL_RegisterEvents(1);
   s.joystick = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
@@ -125,6 +140,7 @@ bool create_window(const WindowDesc& desc) {
 void destroy_window() {
   if (s.window) SDL_DestroyWindow(s.window);
   s.window = nullptr;
+  s.confined = false;
 }
 
 bool has_window() { return s.window != nullptr; }
@@ -279,7 +295,13 @@ Point cursor_position() {
 }
 
 void set_cursor_position(int x, int y) {
-  if (s.video) SDL_WarpMouseGlobal(x, y);
+  if (!s.video) return;
+  // The X server's pointer barriers stop the user's motion, not a warp: keep a warp inside too.
+  if (s.confined) {
+    x = std::clamp(x, s.confinement.left, std::max(s.confinement.left, s.confinement.right - 1));
+    y = std::clamp(y, s.confinement.top, std::max(s.confinement.top, s.confinement.bottom - 1));
+  }
+  SDL_WarpMouseGlobal(x, y);
 }
 
 void show_cursor(bool visible) {
@@ -288,13 +310,19 @@ void show_cursor(bool visible) {
 
 bool confine_cursor(const ScreenRect* rect) {
   if (!s.window) return false;
-  if (!rect) return SDL_SetWindowMouseRect(s.window, nullptr) == 0;
+  if (!rect) {
+    s.confined = false;
+    return SDL_SetWindowMouseRect(s.window, nullptr) == 0;
+  }
   // SDL confines within the window, in client coordinates.
   int wx = 0, wy = 0;
   SDL_GetWindowPosition(s.window, &wx, &wy);
   SDL_Rect r{rect->left - wx, rect->top - wy, rect->right - rect->left, rect->bottom - rect->top};
   if (r.w <= 0 || r.h <= 0) return false;
-  return SDL_SetWindowMouseRect(s.window, &r) == 0;
+  if (SDL_SetWindowMouseRect(s.window, &r) != 0) return false;
+  s.confined = true;
+  s.confinement = *rect;
+  return true;
 }
 
 std::uint32_t clock_ms() { return host::monotonic_ms(); }

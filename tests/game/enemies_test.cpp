@@ -1,0 +1,310 @@
+// Scenarios of the enemies: wandering, chasing, soldier A's swing, defeat and the shock field.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/archer_shield.h"
+#include "game/companions.h"
+#include "game/enemies.h"
+#include "game/player.h"
+#include "game_fixture.h"
+#include "ku/headless.h"
+
+namespace {
+
+constexpr int kVkC = 'C';
+
+// Companions out of every soldier's sight, waiting in the bottom corners.
+void move_companions_away() {
+  const float xs[3] = {20, 80, 700};
+  for (int i = 0; i < 3; ++i) {
+    companions.companion[i].x = xs[i];
+    companions.companion[i].y = 520;
+  }
+}
+
+struct WanderCase {
+  const char* name;
+  int dir;
+  float x, y;    // soldier A's start
+  float dx, dy;  // displacement over the cycle
+};
+
+class Wander : public GameTest, public ::testing::WithParamInterface<WanderCase> {};
+
+TEST_P(Wander, ASoldierWalksItsDirectionForTwoSecondsAtFiftyPixelsThenStands) {
+  const WanderCase& c = GetParam();
+  start_and_first_frame();
+  move_companions_away();
+  SoldierEnemy& s = enemies.soldier_a;
+  enemies.enemy_x[0] = c.x;
+  enemies.enemy_y[0] = c.y;
+  s.wander_picked = 1;  // this cycle's direction is the case's
+  s.wander_dir = c.dir;
+  frames(120);
+  EXPECT_NEAR(enemies.enemy_x[0] - c.x, c.dx, 1.0);
+  EXPECT_NEAR(enemies.enemy_y[0] - c.y, c.dy, 1.0);
+  EXPECT_EQ(s.state, kEnemyNormal);
+  // The last second of the cycle it stands.
+  const float x = enemies.enemy_x[0], y = enemies.enemy_y[0];
+  frames(55);
+  EXPECT_EQ(enemies.enemy_x[0], x);
+  EXPECT_EQ(enemies.enemy_y[0], y);
+  EXPECT_EQ(s.move_code, 0);
+  EXPECT_EQ(s.act, kActIdle);
+}
+
+constexpr float kD = 70.710678f;
+INSTANTIATE_TEST_SUITE_P(
+    Directions, Wander,
+    ::testing::Values(WanderCase{"right", 1, 300, 100, 100, 0}, WanderCase{"left", 2, 300, 100, -100, 0},
+                      WanderCase{"up", 3, 300, 100, 0, -100}, WanderCase{"down", 4, 300, 100, 0, 100},
+                      WanderCase{"down_right", 6, 300, 100, kD, kD},
+                      WanderCase{"up_left", 7, 300, 120, -kD, -kD},
+                      WanderCase{"up_at_the_top_bound", 3, 300, 0, 0, 0},
+                      WanderCase{"up_right_past_the_right_bound", 5, 740, 100, 0, 0},
+                      WanderCase{"stand", 0, 300, 100, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using SoldierA = GameTest;
+
+// Soldier A chases a companion into reach, swings, and knocks it down for 0.6 s; the blinking
+// that follows lasts 4 s, and no swing knocks it again until it ends.
+TEST_F(SoldierA, ChasesSwingsAndKnocksACompanionOnlyOncePerBlinking) {
+  start_and_first_frame();
+  move_companions_away();
+  Companion& c = companions.companion[0];
+  c.x = 300;
+  c.y = 60;
+  SoldierEnemy& s = enemies.soldier_a;
+
+  frames(2);
+  EXPECT_EQ(s.state, kEnemyChasing);
+  EXPECT_EQ(s.in_sight[1], 1);
+  const float y0 = enemies.enemy_y[0];
+  frames(10);
+  EXPECT_GT(enemies.enemy_y[0], y0);  // toward the companion, below it
+
+  std::vector<int> knocks;
+  int live_swings_while_locked = 0;
+  int first_knock_frames = 0;
+  float knocked_x = 0, knocked_y = 0;
+  for (int n = 0; n < 60 * 12; ++n) {
+    const int stage_before = c.knock_stage;
+    const bool locked_before = c.hit_lock != 0;
+    frames(1);
+    if (c.knock_stage == 0 && stage_before >= 2) {
+      knocks.push_back(n);
+      EXPECT_FALSE(locked_before);
+      EXPECT_EQ(c.blink_timer, 4.0f);
+      EXPECT_EQ(c.knock_heading, 4.0f);
+      knocked_x = c.x;
+      knocked_y = c.y;
+    }
+    if (c.knock_stage < 2) {
+      if (knocks.size() == 1) ++first_knock_frames;
+      EXPECT_EQ(c.x, knocked_x);
+      EXPECT_EQ(c.y, knocked_y);
+      EXPECT_EQ(c.frame_row, 2);  // facing the soldier above it
+    }
+    if (locked_before && s.act == kActAttack && (s.frame == 6 || s.frame == 7) && c.knock_stage >= 2)
+      ++live_swings_while_locked;
+  }
+  ASSERT_GE(knocks.size(), 2u);
+  EXPECT_GT(live_swings_while_locked, 0);
+  // Knocked 0.6 s, then locked while blinking for 4 s: the next knock comes after both.
+  EXPECT_GE(knocks[1] - knocks[0], static_cast<int>(4.6 * 60) - 2);
+  EXPECT_NEAR(first_knock_frames, 0.6 * 60, 2);
+}
+
+TEST_F(SoldierA, BlinkingShowsTheCompanionOnlyOnEvenTenthsOfASecond) {
+  start_and_first_frame();
+  Companion& c = companions.companion[0];
+  c.blink_timer = 1.0f;
+  c.hit_lock = 1;
+  for (int n = 0; n < 70; ++n) {
+    frames(1);
+    const int tenths = static_cast<int>(c.blink_timer * 10.0f);
+    if (c.blink_timer > 0.0f) {
+      EXPECT_EQ(c.blink_phase, tenths % 2) << n;
+      EXPECT_EQ(c.hit_lock, 1);
+    }
+  }
+  EXPECT_EQ(c.blink_phase, 0);
+  EXPECT_EQ(c.hit_lock, 0);
+}
+
+using Defeat = GameTest;
+
+// Launched into the shield enemy, companion 1 defeats it: it blinks for 2 s on row 4, vanishes
+// and is back at its spawn point within 0.1 s.
+TEST_F(Defeat, ADefeatedEnemyBlinksForTwoSecondsAndComesBack) {
+  TempDir dir;
+  write_fixture_pictures(dir.path());
+  kuHeadless::set_program_directory(dir.path().string() + "/");
+  start_and_first_frame();
+  player.facing = 2;
+  place_companion_near_player(1, 36, 0);
+  frames(1);
+  hold(kVkC);
+  frames(1);
+  release(kVkC);
+  ASSERT_GT(frames_until([] { return archer_shield.shield.state == kEnemyDefeated; }, 120), 0);
+
+  const std::uint32_t shield = pixel_of_rgb(0x5b, 0x6e, 0xe1);
+  std::vector<bool> shown;
+  int frames_defeated = 0;
+  while (archer_shield.shield.state == kEnemyDefeated && frames_defeated < 200) {
+    shown.push_back(pixel(345, 315) == shield);
+    frames(1);
+    ++frames_defeated;
+  }
+  EXPECT_NEAR(frames_defeated, 120, 3);
+  ASSERT_EQ(archer_shield.shield.state, kEnemyAbsent);
+  // Shown in [0, 0.5) and (1.0, 1.5), hidden otherwise.
+  for (int n : {2, 20, 28, 64, 80, 88}) EXPECT_TRUE(shown[n]) << n;
+  for (int n : {33, 45, 57, 93, 105, 117}) EXPECT_FALSE(shown[n]) << n;
+
+  const int back = frames_until([] { return archer_shield.shield.state == kEnemyNormal; }, 20);
+  EXPECT_GT(back, 0);
+  EXPECT_LE(back, 7);
+  EXPECT_EQ(enemies.enemy_x[kShield - 1], 340.0f);
+  EXPECT_EQ(enemies.enemy_y[kShield - 1], 310.0f);
+  frames(1);
+  EXPECT_EQ(pixel(345, 315), shield);
+}
+
+struct ShockCase {
+  const char* name;
+  float dx, dy;  // companion 2 from the player's centre, player facing up
+  bool soldier_a_defeated;
+  float time, diameter;
+  bool field_drawn;
+};
+
+class ShockField : public GameTest, public ::testing::WithParamInterface<ShockCase> {};
+
+// Companion 2 lands on the shield enemy: the archer nearby is shocked for 4 s (6 s powered);
+// soldier A, far away, is not, but draws the field unless it is defeated all the while.
+TEST_P(ShockField, CompanionTwoLandingShocksTheEnemiesInsideTheRadius) {
+  const ShockCase& sc = GetParam();
+  TempDir dir;
+  write_fixture_pictures(dir.path());
+  kuHeadless::set_program_directory(dir.path().string() + "/");
+  start_and_first_frame();
+  player.facing = 2;
+  place_companion_near_player(2, sc.dx, sc.dy);
+  frames(1);
+  hold(kVkC);
+  frames(1);
+  release(kVkC);
+  if (sc.soldier_a_defeated) {
+    // Defeated for 2 s: longer than the flight and the second companion 2 stays landed.
+    enemies.soldier_a.state = kEnemyDefeated;
+    enemies.soldier_a.defeat_timer = 0.0f;
+  }
+  ASSERT_GT(frames_until([] { return companions.companion_state[2] == kLanded; }, 120), 0);
+  EXPECT_EQ(companions.companion[2].powered, sc.time > 5 ? 1 : 0);
+  const float sx = companions.companion[2].x, sy = companions.companion[2].y;
+
+  frames(1);
+  ArcherEnemy& a = archer_shield.archer;
+  ASSERT_EQ(a.shock_active, 1);
+  EXPECT_EQ(a.shock_time, sc.time);
+  EXPECT_EQ(a.shock_diameter, sc.diameter);
+  EXPECT_EQ(a.shock_x, sx);
+  EXPECT_EQ(a.shock_y, sy);
+  EXPECT_EQ(a.state, kEnemyShocked);
+  EXPECT_EQ(a.facing, 4);
+  EXPECT_LT(a.target_dist, sc.diameter / 2);
+  EXPECT_NE(enemies.soldier_a.state, kEnemyShocked);
+  EXPECT_EQ(enemies.soldier_a.shock_active, sc.soldier_a_defeated ? 0 : 1);
+
+  // Soldier A draws the field picture, 250 x 250 at (shock_x - 101, shock_y - 101).
+  const int fx = static_cast<int>(sx) - 101 + 10, fy = static_cast<int>(sy) - 101 + 125;
+  const std::uint32_t field = pixel_of_rgb(0xfb, 0xf2, 0x36);
+  EXPECT_EQ(pixel(fx, fy) == field, sc.field_drawn);
+
+  // The archer shakes sideways by 2 px every 0.5 s while shocked.
+  std::vector<float> xs;
+  const int lasted = frames_until(
+      [&] {
+        xs.push_back(enemies.enemy_x[kArcher - 1]);
+        return a.shock_active == 0;
+      },
+      600);
+  EXPECT_NEAR((lasted + 1) / 60.0, sc.time, 0.05);
+  EXPECT_EQ(a.state, kEnemyNormal);
+  EXPECT_EQ(a.facing, 0);
+  float lo = 1e9f, hi = -1e9f;
+  for (float x : xs) {
+    lo = std::min(lo, x);
+    hi = std::max(hi, x);
+  }
+  EXPECT_EQ(lo, 338.0f);
+  EXPECT_EQ(hi, 340.0f);
+  frames(1);
+  EXPECT_NE(pixel(fx, fy), field);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Landings, ShockField,
+    ::testing::Values(ShockCase{"ordinary", 36, -40, false, 4.0f, 250.0f, true},
+                      ShockCase{"powered", 36, 0, false, 6.0f, 375.0f, true},
+                      ShockCase{"soldier_a_defeated_all_along", 36, -40, true, 4.0f, 250.0f, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A soldier knocked out in the middle of its swing and then caught by a shock field keeps the
+// attack animation on row 4, which has no swing: no swing picture, no knock.
+TEST_F(SoldierA, NoSwingFromTheSpecialRow) {
+  start_and_first_frame();
+  move_companions_away();
+  SoldierEnemy& s = enemies.soldier_a;
+  Companion& c = companions.companion[0];
+  c.x = enemies.enemy_x[0] - 24;
+  c.y = enemies.enemy_y[0];
+  s.state = kEnemyShocked;
+  s.act = kActAttack;
+  s.frame = 6;
+  s.facing = 4;
+  s.shock_active = 1;
+  s.shock_time = 4.0f;
+  s.shock_diameter = 250.0f;
+  s.shock_x = enemies.enemy_x[0];
+  s.shock_y = enemies.enemy_y[0];
+  s.shock_timer = 0.5f;
+  for (int n = 0; n < 60; ++n) {
+    frames(1);
+    EXPECT_EQ(c.hit_lock, 0) << n;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using Sight = GameTest;
+
+// Soldier A measures to a target's position + 24, soldier B to + 48: the same princess is in
+// A's sight and out of B's.
+TEST_F(Sight, SoldierBMeasuresToThePrincessCentreSoldierAToHerPositionPlus24) {
+  start_and_first_frame();
+  move_companions_away();
+  for (int kind : {kSoldierA, kSoldierB}) {
+    SCOPED_TRACE(kind);
+    enemies.enemy_x[kSoldierA - 1] = enemies.enemy_x[kSoldierB - 1] = 300;
+    enemies.enemy_y[kSoldierA - 1] = enemies.enemy_y[kSoldierB - 1] = 100;
+    SoldierEnemy& s = soldier_of(kind);
+    s.state = kEnemyNormal;
+    for (int& v : s.in_sight) v = 0;
+    player.player_x = 300;
+    player.player_y = 240;
+    soldier_sight(kind);
+    EXPECT_EQ(s.in_sight[0], kind == kSoldierA ? 1 : 0);
+    EXPECT_EQ(s.state, kind == kSoldierA ? kEnemyChasing : kEnemyNormal);
+    EXPECT_NEAR(s.target_dist[0], kind == kSoldierA ? 140.0f : std::hypot(24.0f, 164.0f), 1e-3);
+  }
+}
+
+}  // namespace

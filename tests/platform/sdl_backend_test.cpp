@@ -1,0 +1,438 @@
+// The SDL backend without a display: the offscreen video driver, pushed events, virtual joysticks.
+#include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ku/headless.h"
+#include "platform/os.h"
+#include "platform/sdl/sdl_instance.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace {
+
+using platform::Event;
+using platform::EventKind;
+using platform::os;
+
+std::string u8s(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class SdlBackend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // SDL's own display-less driver: a real SDL window and event queue without a screen.
+    driver_.emplace("SDL_VIDEODRIVER", "offscreen");
+    platform::select_backend(platform::Backend::Sdl);
+    std::string error;
+    if (!os().start(&error)) GTEST_SKIP() << "SDL's offscreen video driver is unavailable: " << error;
+  }
+  void TearDown() override {
+    os().stop();
+    kuHeadless::select();
+    driver_.reset();
+  }
+
+  std::optional<ScopedEnv> driver_;
+
+  void open_window(int x = 100, int y = 50) {
+    ASSERT_TRUE(os().create_window({"ピコポコダッシュ！", x, y, 800, 600, true}));
+    ASSERT_NE(sdl_main_window(), nullptr);
+  }
+
+  // Everything pending, translated.
+  std::vector<Event> drain() {
+    std::vector<Event> events;
+    Event e;
+    while (os().poll_event(&e)) events.push_back(e);
+    return events;
+  }
+
+  static void push(const SDL_Event& e) { ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&e)), 1); }
+
+  static SDL_Event key(Uint32 type, SDL_Scancode sc, SDL_Keycode sym, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat;
+    e.key.keysym.scancode = sc;
+    e.key.keysym.sym = sym;
+    return e;
+  }
+
+  static SDL_Event button(Uint32 type, Uint8 which, Uint8 clicks, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = which;
+    e.button.clicks = clicks;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  }
+
+  static SDL_Event window_event(Uint8 what, int a = 0, int b = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(sdl_main_window());
+    e.window.event = what;
+    e.window.data1 = a;
+    e.window.data2 = b;
+    return e;
+  }
+};
+
+// Without a display the backend refuses to start and says why, whether SDL fails outright (x11
+// asked for) or would fall back to its display-less driver (nothing asked for).
+TEST(SdlWithoutDisplay, StartFailsWithAReason) {
+  for (const char* driver : {"x11", static_cast<const char*>(nullptr)}) {
+    platform::select_backend(platform::Backend::Sdl);
+    os().stop();
+    std::string error;
+    bool started;
+    {
+      ScopedEnv video("SDL_VIDEODRIVER", driver);
+      ScopedEnv display("DISPLAY", nullptr);
+      ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+      started = os().start(&error);
+      os().stop();
+    }
+    kuHeadless::select();
+    EXPECT_FALSE(started) << (driver ? driver : "default");
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+  }
+}
+
+TEST(SdlKeys, VirtualKeyCodes) {
+  using namespace platform::vk;
+  struct Case {
+    SDL_Scancode sc;
+    SDL_Keycode sym;
+    int vk;
+  } cases[] = {
+      {SDL_SCANCODE_A, SDLK_a, 'A'},          {SDL_SCANCODE_Z, SDLK_z, 'Z'},
+      {SDL_SCANCODE_Q, SDLK_a, 'A'},          // a French layout's A key, where US has Q
+      {SDL_SCANCODE_C, SDLK_UNKNOWN, 'C'},    // no keycode: by position
+      {SDL_SCANCODE_0, SDLK_0, '0'},          {SDL_SCANCODE_9, SDLK_9, '9'},
+      {SDL_SCANCODE_LEFT, SDLK_LEFT, kLeft},  {SDL_SCANCODE_UP, SDLK_UP, kUp},
+      {SDL_SCANCODE_RIGHT, SDLK_RIGHT, kRight}, {SDL_SCANCODE_DOWN, SDLK_DOWN, kDown},
+      {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 27}, {SDL_SCANCODE_RETURN, SDLK_RETURN, 13},
+      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 13}, {SDL_SCANCODE_SPACE, SDLK_SPACE, 32},
+      {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 16}, {SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, 16},
+      {SDL_SCANCODE_LCTRL, SDLK_LCTRL, 17},   {SDL_SCANCODE_RCTRL, SDLK_RCTRL, 17},
+      {SDL_SCANCODE_LALT, SDLK_LALT, 18},     {SDL_SCANCODE_RALT, SDLK_RALT, 18},
+      {SDL_SCANCODE_F1, SDLK_F1, 112},        {SDL_SCANCODE_F12, SDLK_F12, 123},
+      {SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, 44},
+      {SDL_SCANCODE_KP_0, SDLK_KP_0, 96},     {SDL_SCANCODE_KP_9, SDLK_KP_9, 105},
+      {SDL_SCANCODE_KP_5, SDLK_KP_5, 101},    {SDL_SCANCODE_DELETE, SDLK_DELETE, 46},
+      {SDL_SCANCODE_MUTE, SDLK_MUTE, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::sdl::virtual_key(c.sc, c.sym), c.vk) << SDL_GetScancodeName(c.sc);
+}
+
+TEST_F(SdlBackend, WindowHasTheCaptionInUtf8AndReportsItsOrigin) {
+  open_window(100, 50);
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(sdl_main_window())), u8s(u8"ピコポコダッシュ！"));
+  int w = 0, h = 0;
+  SDL_GetWindowSize(sdl_main_window(), &w, &h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+  bool moved = false;
+  for (const Event& e : drain())
+    if (e.kind == EventKind::WindowMoved && e.x == 100 && e.y == 50) moved = true;
+  EXPECT_TRUE(moved);
+  os().set_caption("エラー発生");
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(sdl_main_window())), u8s(u8"エラー発生"));
+  os().show_window(false);
+  EXPECT_TRUE(SDL_GetWindowFlags(sdl_main_window()) & SDL_WINDOW_HIDDEN);
+  os().raise_window();
+  EXPECT_TRUE(SDL_GetWindowFlags(sdl_main_window()) & SDL_WINDOW_SHOWN);
+  os().destroy_window();
+  EXPECT_EQ(sdl_main_window(), nullptr);
+  EXPECT_FALSE(os().has_window());
+}
+
+TEST_F(SdlBackend, KeyEventsBecomeKeyAndSystemKeyEvents) {
+  open_window();
+  drain();
+  using platform::vk::kAlt;
+  SDL_SetModState(KMOD_NONE);
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_X, SDLK_x));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_X, SDLK_x, 1));
+  push(key(SDL_KEYUP, SDL_SCANCODE_X, SDLK_x));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_F10, SDLK_F10));
+  std::vector<Event> plain = drain();
+
+  // Alt alone, then Alt+F4.
+  SDL_SetModState(KMOD_LALT);
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_LALT, SDLK_LALT));
+  push(key(SDL_KEYUP, SDL_SCANCODE_LALT, SDLK_LALT));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_LALT, SDLK_LALT));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_F4, SDLK_F4));
+  push(key(SDL_KEYUP, SDL_SCANCODE_F4, SDLK_F4));
+  push(key(SDL_KEYUP, SDL_SCANCODE_LALT, SDLK_LALT));
+  std::vector<Event> alt = drain();
+  // Ctrl with Alt (AltGr) types ordinary keys.
+  SDL_SetModState(static_cast<SDL_Keymod>(KMOD_LALT | KMOD_LCTRL));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_E, SDLK_e));
+  std::vector<Event> altgr = drain();
+  SDL_SetModState(KMOD_NONE);
+
+  struct Want {
+    EventKind kind;
+    int key;
+    int repeat;
+  };
+  auto check = [](const std::vector<Event>& got, const std::vector<Want>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(got[i].kind, want[i].kind) << i;
+      EXPECT_EQ(got[i].key, want[i].key) << i;
+      EXPECT_EQ(got[i].repeat, want[i].repeat) << i;
+    }
+  };
+  check(plain, {{EventKind::KeyDown, 'X', 0}, {EventKind::KeyDown, 'X', 1},
+                {EventKind::KeyUp, 'X', 0}, {EventKind::SysKeyDown, 121, 0}});
+  check(alt, {{EventKind::SysKeyDown, kAlt, 0}, {EventKind::SysKeyUp, kAlt, 0},
+              {EventKind::SysKeyDown, kAlt, 0}, {EventKind::SysKeyDown, 115, 0},
+              {EventKind::SysKeyUp, 115, 0}, {EventKind::KeyUp, kAlt, 0}});
+  check(altgr, {{EventKind::KeyDown, 'E', 0}});
+}
+
+TEST_F(SdlBackend, MouseAndWindowEventsInOrderWithPostedOnes) {
+  open_window();
+  drain();
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 12;
+  motion.motion.y = 34;
+  push(motion);
+  push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1, 2));
+  push(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, 1, 2));
+  os().post_event({EventKind::User, 5, 0, 0, 0});
+  push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, 1, 2));
+  push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 1, 2));
+  push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 1, 1, 2));
+  push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 2, 7, 8));
+  push(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 2, 7, 8));
+  push(window_event(SDL_WINDOWEVENT_MOVED, -20, 30));
+  push(window_event(SDL_WINDOWEVENT_FOCUS_LOST));
+  push(window_event(SDL_WINDOWEVENT_FOCUS_GAINED));
+  push(window_event(SDL_WINDOWEVENT_CLOSE));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+
+  std::vector<Event> got = drain();
+  std::vector<EventKind> want = {
+      EventKind::MouseMove,        EventKind::LeftDown,  EventKind::LeftUp,
+      EventKind::User,             EventKind::LeftDoubleClick, EventKind::LeftDown,
+      EventKind::RightDoubleClick, EventKind::RightUp,   EventKind::WindowMoved,
+      EventKind::Deactivated,      EventKind::Activated, EventKind::CloseRequested,
+      EventKind::Quit};
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i].kind, want[i]) << i;
+  EXPECT_EQ(got[0].x, 12);
+  EXPECT_EQ(got[0].y, 34);
+  EXPECT_EQ(got[3].key, 5);
+  EXPECT_EQ(got[6].x, 7);
+  EXPECT_EQ(got[6].y, 8);
+  EXPECT_EQ(got[8].x, -20);
+  EXPECT_EQ(got[8].y, 30);
+}
+
+TEST_F(SdlBackend, CursorConfinementIsTheWindowRelativeRectangle) {
+  open_window(100, 50);
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(sdl_main_window(), &wx, &wy);
+  platform::ScreenRect r{wx, wy, wx + 800, wy + 600};
+  ASSERT_TRUE(os().confine_cursor(&r));
+  const SDL_Rect* rect = SDL_GetWindowMouseRect(sdl_main_window());
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->x, 0);
+  EXPECT_EQ(rect->y, 0);
+  EXPECT_EQ(rect->w, 800);
+  EXPECT_EQ(rect->h, 600);
+  ASSERT_TRUE(os().confine_cursor(nullptr));
+  EXPECT_EQ(SDL_GetWindowMouseRect(sdl_main_window()), nullptr);
+  platform::ScreenRect empty{5, 5, 5, 9};
+  EXPECT_FALSE(os().confine_cursor(&empty));
+}
+
+TEST_F(SdlBackend, VirtualJoystickAxesAndButtons) {
+  if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "a real joystick is attached";
+  platform::JoystickReading r;
+  EXPECT_FALSE(os().read_joystick(0, &r));
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  os().rescan_joysticks();
+  SDL_Joystick* handle = SDL_JoystickOpen(index);
+  ASSERT_NE(handle, nullptr);
+
+  struct Case {
+    Sint16 x, y;
+    std::uint32_t mapped_x, mapped_y;
+  } cases[] = {{-32768, 32767, 0, 65535}, {0, 0, 32768, 32768}, {-16385, 16382, 16383, 49150}};
+  for (const Case& c : cases) {
+    SDL_JoystickSetVirtualAxis(handle, 0, c.x);
+    SDL_JoystickSetVirtualAxis(handle, 1, c.y);
+    ASSERT_TRUE(os().read_joystick(0, &r));
+    EXPECT_EQ(r.x, c.mapped_x) << c.x;
+    EXPECT_EQ(r.y, c.mapped_y) << c.y;
+  }
+  SDL_JoystickSetVirtualButton(handle, 0, SDL_PRESSED);
+  SDL_JoystickSetVirtualButton(handle, 2, SDL_PRESSED);
+  ASSERT_TRUE(os().read_joystick(0, &r));
+  EXPECT_EQ(r.buttons, 0b101u);
+  SDL_JoystickSetVirtualButton(handle, 0, SDL_RELEASED);
+  ASSERT_TRUE(os().read_joystick(0, &r));
+  EXPECT_EQ(r.buttons, 0b100u);
+  EXPECT_FALSE(os().read_joystick(1, &r));
+
+  SDL_JoystickClose(handle);
+  SDL_JoystickDetachVirtual(index);
+  EXPECT_FALSE(os().read_joystick(0, &r));
+}
+
+TEST_F(SdlBackend, InputMethodSwitch) {
+  open_window();
+  os().enable_ime(true);
+  EXPECT_TRUE(os().enable_ime(false));
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  EXPECT_FALSE(os().enable_ime(true));
+  EXPECT_TRUE(SDL_IsTextInputActive());
+}
+
+TEST_F(SdlBackend, MessageBoxWithoutADisplayReachesStderrAndDeclines) {
+  ScopedEnv display("DISPLAY", nullptr);
+  ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  testing::internal::CaptureStderr();
+  auto answer = os().message_box(platform::MessageBoxKind::Question, "メッセージ",
+                                 "フルスクリーンに切り換えますか？");
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(answer, platform::MessageBoxAnswer::No);
+  EXPECT_NE(err.find(u8s(u8"フルスクリーンに切り換えますか？")), std::string::npos) << err;
+}
+
+TEST_F(SdlBackend, SystemFacts) {
+  std::string dir = os().program_directory();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.back(), '/');
+  EXPECT_TRUE(std::filesystem::exists(dir + "test_platform"));
+  EXPECT_GT(os().disk_free_bytes(dir), 0u);
+  EXPECT_GT(os().memory_free_bytes(), 0u);
+  EXPECT_GE(os().os_version(), 2000);
+  int depth = os().desktop_color_depth();
+  EXPECT_TRUE(depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32) << depth;
+  platform::LocalTime t = os().local_time();
+  EXPECT_GE(t.year, 2000);
+  EXPECT_TRUE(t.month >= 1 && t.month <= 12);
+  EXPECT_TRUE(t.weekday >= 0 && t.weekday <= 6);
+  // Fine timing is a 1 us timer slack for this thread; switching it off restores the default.
+  int default_slack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+  os().set_fine_timer(true);
+  EXPECT_EQ(::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), 1000);
+  os().set_fine_timer(false);
+  EXPECT_EQ(::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), default_slack);
+  // The clock moves with real time and a sleep of 0 returns.
+  std::uint32_t before = os().clock_ms();
+  os().sleep_ms(0);
+  os().sleep_ms(2);
+  EXPECT_GE(static_cast<std::uint32_t>(os().clock_ms() - before), 2u);
+}
+
+// Events posted before the backend starts (or while SDL cannot take them) are not lost.
+TEST(SdlNotStarted, PostedEventsStillComeOut) {
+  platform::select_backend(platform::Backend::Sdl);
+  os().stop();
+  os().post_event({EventKind::CloseRequested, 0, 0, 0, 0});
+  os().post_event({EventKind::User, 9, 0, 0, 0});
+  Event a, b, c;
+  bool got_a = os().poll_event(&a);
+  bool got_b = os().poll_event(&b);
+  bool got_c = os().poll_event(&c);
+  kuHeadless::select();
+  ASSERT_TRUE(got_a);
+  ASSERT_TRUE(got_b);
+  EXPECT_FALSE(got_c);
+  EXPECT_EQ(a.kind, EventKind::CloseRequested);
+  EXPECT_EQ(b.key, 9);
+}
+
+class InstanceLock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/ku-runtime-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    env_.emplace("XDG_RUNTIME_DIR", dir_.c_str());
+    platform::select_backend(platform::Backend::Sdl);
+  }
+  void TearDown() override {
+    os().release_instance_lock();
+    env_.reset();
+    std::filesystem::remove_all(dir_);
+    kuHeadless::select();
+  }
+  std::string dir_;
+  std::optional<ScopedEnv> env_;
+};
+
+TEST_F(InstanceLock, SecondCopyIsRefusedAndCanRaiseTheFirst) {
+  const std::string key = std::string("ピコポコダッシュ！") + ":KuMutex";
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The first copy: take the lock, then wait (at most 10 s) for the second copy's request.
+    char result = platform::sdl::acquire_instance(key) == platform::InstanceLock::Acquired ? 'A' : 'x';
+    if (::write(ready[1], &result, 1) != 1) ::_exit(3);
+    for (int i = 0; i < 1000; ++i) {
+      if (platform::sdl::take_raise_request()) ::_exit(0);
+      ::usleep(10000);
+    }
+    ::_exit(1);
+  }
+  char result = 0;
+  ASSERT_EQ(::read(ready[0], &result, 1), 1);
+  EXPECT_EQ(result, 'A');
+  EXPECT_EQ(os().acquire_instance_lock(key), platform::InstanceLock::HeldByOther);
+  EXPECT_TRUE(os().raise_other_instance(key));
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  // The first copy has gone: the lock is free, and nobody listens any more.
+  EXPECT_EQ(os().acquire_instance_lock(key), platform::InstanceLock::Acquired);
+  EXPECT_EQ(os().acquire_instance_lock("another title:KuMutex"), platform::InstanceLock::Acquired);
+  EXPECT_FALSE(os().raise_other_instance("nobody:KuMutex"));
+}
+
+}  // namespace
