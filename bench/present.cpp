@@ -76,7 +76,9 @@ void Timed(benchmark::State& state, Body body) {
 // Changes a few pixels a frame, as a game does, so nothing can take a frame for the last one.
 void Touch(platform::Surface& s, int frame) {
   std::uint16_t v = static_cast<std::uint16_t>(frame * 2654435761u >> 16);
-  for (int y = 0; y < s.height(); y += 37) std::memcpy(s.data() + y * s.pitch() + (frame % 64) * 2, &v, 2);
+  for (int y = 0; y < s.height(); y += 37) {
+    std::memcpy(s.data() + y * s.pitch() + (frame % 64) * 2, &v, 2);
+  }
 }
 
 void BM_Memcpy(benchmark::State& state) {

@@ -17,7 +17,9 @@ class PatternEffectTest : public PresentTest {
     PresentTest::SetUp();
     int n = kuDraw::CreateObject(640, 48, 2);
     ASSERT_GE(n, 4);
-    for (int f = 1; f <= 10; ++f) fill_rect(object(n), {64 * (f - 1), 0, 64 * f, 48}, PatternColor(f));
+    for (int f = 1; f <= 10; ++f) {
+      fill_rect(object(n), {64 * (f - 1), 0, 64 * f, 48}, PatternColor(f));
+    }
     for (int f = 1; f <= 10; ++f) gfx_test::put_pixel(object(n), 64 * (f - 1) + 5, 5, 0);
     kuDraw::presentation.effect.pattern = n;
     kuDraw::presentation.effect.type = 0;
@@ -84,7 +86,9 @@ TEST_F(PatternEffectTest, CallingAgainRestarts) {
 
 // Types 1 to 12 copy out of the Screen sprite (object 1), which holds a picture whose every
 // pixel tells its place; the back buffer holds kFrame.
-std::uint32_t Picture(int x, int y) { return static_cast<std::uint32_t>((x * 53 + y * 997) % 65000 + 2); }
+std::uint32_t Picture(int x, int y) {
+  return static_cast<std::uint32_t>((x * 53 + y * 997) % 65000 + 2);
+}
 
 class ScreenEffectTest : public PresentTest {
  protected:

@@ -43,7 +43,8 @@ void DrawPageViewer() {
     default: break;
   }
   if (v.scroll < 0) v.scroll = 0;
-  if (v.scroll > v.page_height - view_height) v.scroll = static_cast<float>(v.page_height - view_height);
+  const int last = v.page_height - view_height;
+  if (v.scroll > last) v.scroll = static_cast<float>(last);
 }
 
 void LoadPage(const char* page_file, const char* background_file, int page_height) {
