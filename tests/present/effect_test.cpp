@@ -1,4 +1,5 @@
 // Screen effects drawn by kuDraw::Flip: the pattern type over its ten levels, and types 1 to 12.
+#include <filesystem>
 #include <vector>
 
 #include "present/present_fixture.h"
@@ -82,6 +83,28 @@ TEST_F(PatternEffectTest, CallingAgainRestarts) {
   kuDraw::EffectIn();
   frame();
   EXPECT_TRUE(ShowsPattern(10));
+}
+
+// The pattern picture loads keyed on black, whatever key rule was set before.
+TEST_F(PresentTest, LoadEffectPatternKeysOnBlack) {
+  const auto dir = ProgramDirectoryForTest();
+  WriteBmp((dir / "fade.bmp").string(), 640, 48, [](int x, int y) {
+    return x % 64 == 5 && y == 5 ? 0x000000u : 0x0000FFu * std::uint32_t(x / 64 + 1) / 10;
+  });
+  kuDraw::SetCornerKey();
+  const int n = kuDraw::LoadEffectPattern("fade.bmp");
+  std::filesystem::remove_all(dir);
+  ASSERT_GE(n, 4);
+  EXPECT_EQ(kuDraw::presentation.effect.pattern, n);
+  EXPECT_EQ(kuDraw::sprites.records[n].color_key, 0);
+  EXPECT_FALSE(kuDraw::sprites.corner_key);
+  fill(back(), kFrame);
+  kuDraw::EffectOut();
+  kuDraw::Flip();
+  EXPECT_EQ(kuHeadless::presented_pixel(0, 0), pixel(object(n), 0, 0));
+  EXPECT_NE(pixel(object(n), 0, 0), kFrame);
+  EXPECT_EQ(kuHeadless::presented_pixel(5, 5), kFrame);
+  EXPECT_EQ(kuHeadless::presented_pixel(69, 53), kFrame);
 }
 
 // Types 1 to 12 copy out of the Screen sprite (object 1), which holds a picture whose every
