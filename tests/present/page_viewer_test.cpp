@@ -136,6 +136,18 @@ TEST_F(PageViewerTest, PageFillsASmallerClipRectangle) {
   EXPECT_NEAR(kuDraw::presentation.page.scroll, 900, 0.01);
 }
 
+// Positions a game wrote far outside any picture draw nothing; the scroll is held to the page.
+TEST_F(PageViewerTest, FarOutPositionsDrawNothing) {
+  open();
+  kuDraw::presentation.page.scroll = 1e20f;
+  kuDraw::presentation.page.bg_x = -1e20f;
+  kuDraw::presentation.page.bg_y = 1e20f;
+  fill(back(), 0x0001);
+  kuDraw::Flip();
+  EXPECT_TRUE(gfx_test::pixels_are(back(), [](int, int) { return 0x0001u; }));
+  EXPECT_NEAR(kuDraw::presentation.page.scroll, 400, 0.01);
+}
+
 TEST_F(PageViewerTest, BackgroundDriftsAndWrapsWithinOneTile) {
   open();
   for (int i = 0; i < 60 * 15; ++i) {
