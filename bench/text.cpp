@@ -38,7 +38,6 @@ void set_up() {
   kuSystem::ResetAllState();
   kuSystem::shell.full_screen = 0;
   kuDraw::Screen(800, 600, 1);
-  kuDraw::InitFonts();
   // The face file and size the debug look uses, for SDL_ttf to open the same.
   kuDraw::TextBegin(kuDraw::kFaceGothic, 12, 0, 0, 0, 0);
   world.face_path = kuDraw::text.font->face_path();

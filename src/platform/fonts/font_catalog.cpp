@@ -9,6 +9,7 @@
 #include <optional>
 #include <tuple>
 
+#include "platform/encoding.h"
 #include "platform/fonts/cp932.h"
 
 namespace platform {
@@ -91,7 +92,7 @@ FaceFile find_face(std::string_view sjis_name, std::uint8_t charset, int weight,
   std::string family;
   if (sjis_name == "標準明朝") family = "IPAMincho";
   else if (sjis_name == "標準ゴシック") family = "IPAGothic";
-  else family = cp932_to_utf8(sjis_name);
+  else family = sjis_to_utf8(sjis_name);
 
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
