@@ -1,6 +1,8 @@
 // Keyboard and mouse: key states, key dispatch, the press-and-release wait, key capture, cursor.
 #include <cstdarg>
 
+#include "graphics/display.h"
+#include "ku/draw/present.h"
 #include "ku/system.h"
 #include "platform/os.h"
 #include "shell/shell_internal.h"
@@ -21,8 +23,7 @@ void update_key_state(bool down, int* state) {
   }
   // While a screen effect runs, the page viewer is on or keys are captured, every key reads up, so
   // a key held through such a period is seen as newly pressed afterwards.
-  // Screen effect level and page viewer: kuDraw's effect level != 0 || kuDraw's viewer on flag.
-  if (input.key_capture) *state = kKeyUp;
+  if (kuDraw::PresentationHoldsKeys() || input.key_capture) *state = kKeyUp;
 }
 
 void on_key_down(int vk) {
@@ -112,9 +113,13 @@ void KeyState(int vk, int* state) {
 }
 
 void KeyDown(int code) {
-  // While kuDraw's page viewer is on the key goes to it (viewer key) instead of the game.
-  input.key_held = code;
-  input.last_key = code;
+  // While the page viewer is on the key scrolls it instead of reaching the game.
+  if (kuDraw::PageViewerOn()) {
+    input.viewer_key = code;
+  } else {
+    input.key_held = code;
+    input.last_key = code;
+  }
   if (code == kVkEscape) Quit();
 }
 
@@ -179,8 +184,7 @@ int ClipCursor(int left, int top, int right, int bottom) {
 }
 
 void ClipCursorToWindow() {
-  // The display size: kuDraw's screen width and height (the shell's requested size until then).
-  int width = shell.screen_width, height = shell.screen_height;
+  int width = kuDraw::display.screen_width, height = kuDraw::display.screen_height;
   if (shell.full_screen) {
     ClipCursor(0, 0, width, height);
   } else {

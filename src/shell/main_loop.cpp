@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "ku/draw.h"
 #include "ku/system.h"
 #include "platform/encoding.h"
 #include "platform/os.h"
@@ -52,16 +53,20 @@ void frame_step() {
     shell.prev_scene = shell.scene;
   }
 
-  // While kuDraw's covering screen effect runs (direction +1), only kuDraw::Flip runs, and once it
-  // has ended the scene becomes the next scene.
-  if (shell.scene == 1 && loop.hooks.frame != nullptr) {
+  // While a covering screen effect runs, the last frame stays frozen under it: only Flip runs,
+  // and once the effect has ended the pending scene becomes the current one.
+  if (kuDraw::EffectCovering()) {
+    kuDraw::Flip();
+    if (!kuDraw::EffectCovering()) shell.scene = shell.next_scene;
+  } else if (shell.scene == 1 && loop.hooks.frame != nullptr) {
     loop.hooks.frame();
     WaitFrame();
   }
 
   if (shell.scene != shell.prev_scene) {
     shell.first_frame = 1;
-    // A running kuDraw wipe (state > 0) gives back its saved clip rectangle and stops here.
+    // An opening or closing wipe gives back the clip rectangle it saved and stops.
+    kuDraw::EndWipeOnSceneChange();
   } else {
     shell.first_frame = 0;
   }
@@ -139,9 +144,10 @@ int Quit() {
   if (shell.shutdown_done) return 1;
   shell.shutdown_done = 1;
   FreeCursor();
-  // kuDraw::FreeFonts: the font description.
-  // kuSound::Release: the sound engine.
-  // kuDraw::ReleaseScreen: every sprite object, the surfaces and the display.
+  kuDraw::FreeFonts();
+  // kuSound::Release: the sound engine, once it is built.
+  // Every sprite object, the surfaces and the display.
+  kuDraw::ReleaseScreen();
   if (shell.instance_held) {
     platform::os().release_instance_lock();
     shell.instance_held = 0;

@@ -1,4 +1,5 @@
 // Frame time, wait slots, the busy delay and the Sleep-then-spin frame limiter.
+#include "ku/draw/present.h"
 #include "ku/system.h"
 #include "platform/os.h"
 #include "shell/shell_internal.h"
@@ -92,7 +93,8 @@ unsigned char SetFrameRate(std::uint32_t frames_per_second) {
 
 void SetFrameLimiter(unsigned char on) {
   timing.limiter_on = on;
-  // kuDraw::SetWaitVBlank(!on): Flip waits for the vertical blank only while the limiter is off.
+  // Flip waits for the vertical blank only while the limiter is off.
+  kuDraw::SetWaitVBlank(on ? 0 : 1);
 }
 
 unsigned char WaitFrame() {

@@ -1,4 +1,5 @@
 // The main window's message handler: window state, activation, closing and the input messages.
+#include "graphics/display.h"
 #include "ku/system.h"
 #include "platform/os.h"
 #include "shell/shell_internal.h"
@@ -10,11 +11,10 @@ namespace {
 void on_moved(int x, int y) {
   shell.client_x = x;
   shell.client_y = y;
-  // The display size: kuDraw's screen width and height (the shell's requested size until then).
   shell.client_left = x;
   shell.client_top = y;
-  shell.client_right = x + shell.screen_width;
-  shell.client_bottom = y + shell.screen_height;
+  shell.client_right = x + kuDraw::display.screen_width;
+  shell.client_bottom = y + kuDraw::display.screen_height;
   if (shell.cursor_clip) ClipCursorToWindow();
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -162,6 +163,28 @@ TEST_F(ShellTest, WaitInputReportsEachPressOnceAfterItsRelease) {
     EXPECT_EQ(kuSystem::WaitInput(kuSystem::kVkReturn, 1, 0), s.expected)
         << "step " << i << ": " << s.action;
     ++i;
+  }
+}
+
+// Hot keys come from outside the program as events carrying their identifier.
+TEST_F(ShellTest, HotKeysAreDispatchedAsKeysOutsideKeyCapture) {
+  ASSERT_TRUE(start());
+  struct Case {
+    int id;
+    bool capture;
+    int expected_last_key;
+  };
+  const Case cases[] = {{kuSystem::kHotKeySnapshot, false, kuSystem::kVkSnapshot},
+                        {kuSystem::kHotKeyExtra, false, kuSystem::kExtraKeyCode},
+                        {kuSystem::kHotKeySnapshot, true, 0},
+                        {0x1234, false, 0}};
+  for (const Case& c : cases) {
+    kuSystem::input.last_key = 0;
+    if (c.capture) kuSystem::BeginKeyCapture();
+    platform::os().post_event(platform::Event{platform::EventKind::User, c.id});
+    kuSystem::RunLoopOnce();
+    kuSystem::EndKeyCapture();
+    EXPECT_EQ(kuSystem::input.last_key, c.expected_last_key) << std::hex << c.id;
   }
 }
 

@@ -116,6 +116,7 @@ TEST_F(ShellTest, CursorIsLeftAloneWhileAMessageBoxIsOpenAndShownOnDeactivation)
 }
 
 TEST_F(ShellTest, ConfinementFollowsMovesActivationAndRightDoubleClicks) {
+  hook_log.open_display = true;
   ASSERT_TRUE(start());
   shell.cursor_clip = 1;
   kuHeadless::window_moved(-20, 30);
@@ -150,6 +151,7 @@ TEST_F(ShellTest, SetCursorPosIsInClientCoordinates) {
 }
 
 TEST_F(ShellTest, FullScreenHidesTheCursorOnMovesAndConfinesToTheDisplay) {
+  hook_log.open_display = true;
   ASSERT_TRUE(start());
   kuSystem::RunLoopOnce();
   kuSystem::shell.full_screen = 1;

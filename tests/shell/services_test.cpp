@@ -344,3 +344,45 @@ TEST_F(ShellTest, ColorDepthMessageNamesTheLevelsColourCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+using shell_test::ShellTest;
+using shell_test::TempDir;
+
+struct HostDirCase {
+  std::string host_utf8;  // the program directory as the system names it
+  std::string engine;     // what GetPath gives (engine texts are Shift-JIS)
+};
+
+TEST_F(ShellTest, ProgramDirectoryIsAnEngineTextWhenItConverts) {
+  const HostDirCase cases[] = {
+      {"/opt/game/", "/opt/game/"},
+      {reinterpret_cast<const char*>(u8"/opt/ゲーム/表/"), "/opt/ゲーム/表/"},
+      // No Shift-JIS form: the host bytes stay as they are, so the files are still found.
+      {reinterpret_cast<const char*>(u8"/opt/😀/"), reinterpret_cast<const char*>(u8"/opt/😀/")},
+  };
+  for (const HostDirCase& c : cases) {
+    kuHeadless::set_program_directory(c.host_utf8);
+    EXPECT_EQ(std::string(kuSystem::GetPath(0)), c.engine);
+  }
+}
+
+TEST_F(ShellTest, IntegerFilesWorkInAJapaneseProgramDirectory) {
+  TempDir temp;
+  std::filesystem::path dir = temp.path() / std::filesystem::u8path(u8"ゲーム");
+  std::filesystem::create_directory(dir);
+  kuHeadless::set_program_directory(dir.string() + "/");
+  kuSystem::WriteInt("save.txt", 42);
+  EXPECT_TRUE(std::filesystem::exists(dir / "save.txt"));
+  EXPECT_EQ(kuSystem::ReadInt("save.txt"), 42);
+  // The mirror under a data directory names the same folder.
+  TempDir settings;
+  kuHeadless::set_settings_directory(settings.dir());
+  std::ofstream(settings.path() / "dd.txt") << temp.path().string() << "\n";
+  kuSystem::LoadDataDir("dd.txt");
+  EXPECT_EQ(std::string(kuSystem::GetPath(1)), temp.path().string() + "/ゲーム/");
+  EXPECT_EQ(kuSystem::ReadInt("save.txt"), 42);
+}
+
+}  // namespace

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/display.h"
+#include "graphics/text/text_state.h"
+#include "ku/draw.h"
 #include "ku/headless.h"
 #include "ku/system.h"
 
@@ -20,11 +23,13 @@ struct HookLog {
   std::vector<int> first_frame;  // the first-frame flag seen by each frame routine
   std::vector<int> left_pressed, left_dblclk, right_pressed, right_dblclk;
   void (*on_frame)() = nullptr;  // a test's own step inside the frame routine
+  bool open_display = false;     // the bootstrap opens the 800 x 600 display, as a game does
 };
 inline HookLog hook_log;
 
 inline void test_bootstrap() {
   ++hook_log.bootstraps;
+  if (hook_log.open_display) kuDraw::Screen(800, 600, 1);
   kuSystem::shell.scene = 1;
   kuSystem::shell.prev_scene = 0;
 }
@@ -45,6 +50,9 @@ class ShellTest : public ::testing::Test {
     kuHeadless::select();
     kuHeadless::reset();
     kuSystem::ResetAllState();
+    kuDraw::ResetCore();
+    kuDraw::ResetPresentation();
+    kuDraw::ResetTextState();
     hook_log = HookLog{};
   }
 

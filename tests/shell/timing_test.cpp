@@ -14,11 +14,11 @@ using kuSystem::timing;
 using shell_test::ShellTest;
 
 // Runs in a process of its own (started by the next test): nothing has reset the backend yet, so
-// what the static limiter object did before main is still visible.
+// what the static limiter object did before main is still visible (vertical-blank wait off too).
 TEST(LimiterObjectProbe, FineTimingRate60AndLimiterOnBeforeMain) {
   if (std::getenv("KU_SHELL_PROBE") == nullptr) GTEST_SKIP() << "run by LimiterObject";
   bool ok = kuHeadless::fine_timer() && timing.frame_rate == 60u && timing.frame_period == 16u &&
-            timing.limiter_on == 1;
+            timing.limiter_on == 1 && kuDraw::presentation.wait_vblank == 0;
   // The exit status is the answer: 42 only when everything was in place.
   std::_Exit(ok ? 42 : 1);
 }
@@ -179,9 +179,12 @@ TEST_F(ShellTest, LimiterOffReturnsAtOnce) {
   kuHeadless::set_clock(1000);
   kuSystem::SetFrameRate(75);
   kuSystem::SetFrameLimiter(0);
+  EXPECT_EQ(kuDraw::presentation.wait_vblank, 1) << "Flip waits for the vertical blank instead";
   kuSystem::WaitFrame();
   EXPECT_TRUE(kuHeadless::sleeps().empty());
   EXPECT_EQ(timing.limiter_mark, 1000u);
+  kuSystem::SetFrameLimiter(1);
+  EXPECT_EQ(kuDraw::presentation.wait_vblank, 0);
 }
 
 TEST_F(ShellTest, FrameRateZeroCountsAsOne) {

@@ -5,6 +5,10 @@ TITLE="ピコポコダッシュ！"
 EMPTY_GAME="$BUILD/empty_game"
 TOOL="$BUILD/x11_window_tool"
 WORK="$(mktemp -d)"
+# A runtime directory of our own, so copies of the game that others run on this machine under the
+# same user (and so the same single-instance key) do not count as our first copy.
+mkdir -m 700 "$WORK/runtime"
+export XDG_RUNTIME_DIR="$WORK/runtime"
 PIDS=()
 cleanup() {
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
