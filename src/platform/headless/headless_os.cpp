@@ -11,9 +11,11 @@ namespace headless {
 
 namespace {
 
+// Never destroyed: static objects of other files (the frame limiter's) still reach the backend
+// while the program exits, after function-local statics constructed later are gone.
 State& storage() {
-  static State s;
-  return s;
+  static State* s = new State;
+  return *s;
 }
 
 }  // namespace
