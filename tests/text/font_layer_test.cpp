@@ -13,8 +13,8 @@ using namespace platform;
 
 namespace {
 
-FontSpec gothic(int height) {
-  FontSpec s;
+FontRequest gothic(int height) {
+  FontRequest s;
   s.face = "標準ゴシック";
   s.height = height;
   return s;
@@ -102,7 +102,7 @@ TEST(Font, GlyphsAreMonochrome) {
 }
 
 TEST(Font, BoldIsWiderAndItalicLeans) {
-  FontSpec normal = gothic(20), bold = gothic(20), italic = gothic(20);
+  FontRequest normal = gothic(20), bold = gothic(20), italic = gothic(20);
   bold.weight = 700;
   italic.italic = true;
   auto fn = open_font(normal), fb = open_font(bold), fi = open_font(italic);

@@ -1,4 +1,5 @@
 // The frame-rate line, the debug look and the bounded debug print.
+#include <cstdlib>
 #include <string>
 
 #include "text_fixture.h"
@@ -99,6 +100,19 @@ TEST_F(FpsTest, PrintCutsALongTextAtACharacterBoundary) {
     EXPECT_TRUE(same_pixels(back(), *expected)) << c.prefix;
     EXPECT_FALSE(same_pixels(back(), *one_more)) << c.prefix;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The clock reading of the frame-rate line is taken while static objects are built: under the
+// headless backend (chosen by the environment before the program starts) that is the virtual
+// clock's start value, 0, long before any test has set the clock.
+TEST(FrameRateClock, IsReadBeforeMain) {
+  const char* backend = std::getenv("KU_BACKEND");
+  if (!backend || std::string(backend) != "headless") GTEST_SKIP() << "needs KU_BACKEND=headless from the start";
+  EXPECT_EQ(kuDraw::StartClock(), 0u);
 }
 
 }  // namespace

@@ -102,23 +102,23 @@ void ResetTextState() {
   text = initial_text_state();
 }
 
-platform::FontSpec DescriptionSpec() {
+platform::FontRequest DescriptionRequest() {
   const FontDescription& d = description();
-  platform::FontSpec spec;
-  spec.face = std::string(d.face, strnlen(d.face, sizeof(d.face)));
-  spec.height = d.height;
-  spec.escapement = d.escapement;
-  spec.weight = d.weight;
-  spec.italic = d.italic != 0;
-  spec.underline = d.underline != 0;
-  spec.charset = d.charset;
-  return spec;
+  platform::FontRequest request;
+  request.face = std::string(d.face, strnlen(d.face, sizeof(d.face)));
+  request.height = d.height;
+  request.escapement = d.escapement;
+  request.weight = d.weight;
+  request.italic = d.italic != 0;
+  request.underline = d.underline != 0;
+  request.charset = d.charset;
+  return request;
 }
 
 void OpenPass(platform::Surface* surface, bool smooth, bool restore_colors) {
   if (text.pass_open) ClosePass();
   text.smooth = smooth;
-  text.font = platform::open_font(DescriptionSpec());
+  text.font = platform::open_font(DescriptionRequest());
   text.surface = surface;
   text.dc = nullptr;
   if (!surface || platform::open_drawing_context(*surface, &text.dc) != platform::kOk) {

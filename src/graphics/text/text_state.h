@@ -67,7 +67,7 @@ void ResetTextState();
 std::uint32_t StartClock();
 
 // Internal steps shared by the passes and the blocks.
-platform::FontSpec DescriptionSpec();
+platform::FontRequest DescriptionRequest();
 // Opens the pass on a surface with a new font from the description. A fresh context starts with
 // black text on an opaque white background; with restore_colors the colours and mode last given
 // to TextColor are put back instead, as the blocks do when they hand a pass back.

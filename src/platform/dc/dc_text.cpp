@@ -39,7 +39,7 @@ void DrawingContext::draw_glyphs(int x, int y, std::string_view sjis, const Rect
   if (x < -kFar || x > kFar || y < -kFar || y > kFar) return;
   std::uint32_t fore = pixel_of(text_color_);
   if (!font.angled()) {
-    int width = fill_background || font.spec().underline ? font.text_width(sjis) : 0;
+    int width = fill_background || font.request().underline ? font.text_width(sjis) : 0;
     if (fill_background) {
       std::uint32_t back = pixel_of(background_color_);
       for (int row = y; row < y + font.height(); ++row) fill_span(x, x + width, row, back, clip);
@@ -65,7 +65,7 @@ void DrawingContext::draw_glyphs(int x, int y, std::string_view sjis, const Rect
       }
       pen += g.advance;
     }
-    if (font.spec().underline) {
+    if (font.request().underline) {
       for (int k = 0; k < font.underline_thickness(); ++k)
         fill_span(x, x + width, baseline + font.underline_offset() + k, fore, clip);
     }
@@ -102,7 +102,7 @@ void DrawingContext::draw_glyphs(int x, int y, std::string_view sjis, const Rect
     pen_x += g.advance_x;
     pen_y += g.advance_y;
   }
-  if (font.spec().underline) {
+  if (font.request().underline) {
     Pen saved_pen = pen_;
     pen_ = {text_color_, font.underline_thickness()};
     double ux = ox + font.underline_offset() * down_x, uy = oy + font.underline_offset() * down_y;

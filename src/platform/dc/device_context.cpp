@@ -86,10 +86,10 @@ std::shared_ptr<Font> DrawingContext::select_font(std::shared_ptr<Font> font) {
 Font* DrawingContext::current_font() {
   if (font_) return font_.get();
   if (!default_font_) {
-    FontSpec spec;
-    spec.face = "標準ゴシック";
-    spec.height = 12;
-    default_font_ = open_font(spec);
+    FontRequest request;
+    request.face = "標準ゴシック";
+    request.height = 12;
+    default_font_ = open_font(request);
   }
   return default_font_.get();
 }

@@ -38,7 +38,7 @@ struct Face {
 struct FontSystem {
   std::shared_ptr<Library> library;
   std::map<std::pair<std::string, int>, std::shared_ptr<Face>> faces;
-  std::map<FontSpec, std::shared_ptr<Font>> fonts;
+  std::map<FontRequest, std::shared_ptr<Font>> fonts;
 };
 
 FontSystem& fonts_state() {
@@ -81,17 +81,17 @@ struct Font::Impl {
   }
 };
 
-Font::Font(const FontSpec& spec, std::unique_ptr<Impl> impl) : spec_(spec), impl_(std::move(impl)) {}
+Font::Font(const FontRequest& request, std::unique_ptr<Impl> impl) : request_(request), impl_(std::move(impl)) {}
 
 Font::~Font() = default;
 
-std::shared_ptr<Font> open_font(const FontSpec& spec) {
+std::shared_ptr<Font> open_font(const FontRequest& request) {
   FontSystem& fs = fonts_state();
-  auto it = fs.fonts.find(spec);
+  auto it = fs.fonts.find(request);
   if (it != fs.fonts.end()) return it->second;
 
-  int weight = spec.weight <= 0 ? 400 : spec.weight;
-  FaceFile file = match_face(spec.face, spec.charset, weight, spec.italic);
+  int weight = request.weight <= 0 ? 400 : request.weight;
+  FaceFile file = match_face(request.face, request.charset, weight, request.italic);
   if (!file.found) return nullptr;
   std::shared_ptr<Face> face = open_face(file);
   if (!face) return nullptr;
@@ -113,11 +113,11 @@ std::shared_ptr<Font> open_font(const FontSpec& spec) {
   double cell_units = win_ascent + win_descent > 0 ? win_ascent + win_descent : up;
   int cell;
   double ppem;
-  if (spec.height > 0) {
-    cell = spec.height;
+  if (request.height > 0) {
+    cell = request.height;
     ppem = cell * up / cell_units;
-  } else if (spec.height < 0) {
-    ppem = -static_cast<double>(spec.height);
+  } else if (request.height < 0) {
+    ppem = -static_cast<double>(request.height);
     cell = std::max(1, static_cast<int>(std::lround(ppem * cell_units / up)));
   } else {
     cell = kDefaultHeight;
@@ -125,7 +125,7 @@ std::shared_ptr<Font> open_font(const FontSpec& spec) {
   }
   FT_Set_Char_Size(ft, 0, std::max<FT_F26Dot6>(64, std::lround(ppem * 64)), 72, 72);
 
-  std::shared_ptr<Font> font(new Font(spec, std::move(impl)));
+  std::shared_ptr<Font> font(new Font(request, std::move(impl)));
   Font::Impl& im = *font->impl_;
   font->height_ = cell;
   font->ascent_ = std::min(cell, static_cast<int>(std::lround(win_ascent * ppem / up)));
@@ -139,11 +139,11 @@ std::shared_ptr<Font> open_font(const FontSpec& spec) {
   bool face_italic = (ft->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
   im.synthetic_bold = weight >= 600 && !face_bold;
 
-  double angle = (spec.escapement % 3600) / 10.0 * 3.14159265358979323846 / 180.0;
+  double angle = (request.escapement % 3600) / 10.0 * 3.14159265358979323846 / 180.0;
   font->cos_ = font->angled() ? std::cos(angle) : 1.0;
   font->sin_ = font->angled() ? std::sin(angle) : 0.0;
   // FreeType's y axis points up: rotate counter-clockwise, after slanting for a synthetic italic.
-  double shear = spec.italic && !face_italic ? kObliqueSlant : 0.0;
+  double shear = request.italic && !face_italic ? kObliqueSlant : 0.0;
   double c = font->cos_, s = font->sin_;
   im.matrix.xx = static_cast<FT_Fixed>(std::lround(c * 65536));
   im.matrix.xy = static_cast<FT_Fixed>(std::lround((c * shear - s) * 65536));
@@ -151,7 +151,7 @@ std::shared_ptr<Font> open_font(const FontSpec& spec) {
   im.matrix.yy = static_cast<FT_Fixed>(std::lround((s * shear + c) * 65536));
   im.transformed = font->angled() || shear != 0.0;
 
-  fs.fonts.emplace(spec, font);
+  fs.fonts.emplace(request, font);
   return font;
 }
 

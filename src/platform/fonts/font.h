@@ -16,7 +16,7 @@
 namespace platform {
 
 // What a program asks of a font.
-struct FontSpec {
+struct FontRequest {
   std::string face;    // Shift-JIS face name
   int height = 0;      // > 0 cell height, < 0 character height, 0 the default size
   int escapement = 0;  // angle of the baseline in tenths of a degree, counter-clockwise
@@ -24,7 +24,7 @@ struct FontSpec {
   bool italic = false;
   bool underline = false;
   std::uint8_t charset = kCharsetShiftJis;
-  auto operator<=>(const FontSpec&) const = default;
+  auto operator<=>(const FontRequest&) const = default;
 };
 
 // One horizontal stretch of set pixels of a glyph, relative to the pen on the baseline (y down).
@@ -47,14 +47,14 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  const FontSpec& spec() const { return spec_; }
+  const FontRequest& request() const { return request_; }
   // Cell height = ascent + descent; text is placed by the top-left corner of its cell.
   int height() const { return height_; }
   int ascent() const { return ascent_; }
   int descent() const { return height_ - ascent_; }
   int underline_offset() const { return underline_offset_; }  // below the baseline
   int underline_thickness() const { return underline_thickness_; }
-  bool angled() const { return spec_.escapement % 3600 != 0; }
+  bool angled() const { return request_.escapement % 3600 != 0; }
   double angle_cos() const { return cos_; }
   double angle_sin() const { return sin_; }
   // Path of the face file in use (tests and diagnostics).
@@ -71,12 +71,12 @@ class Font {
   int text_width(std::string_view text);
 
  private:
-  friend std::shared_ptr<Font> open_font(const FontSpec& spec);
+  friend std::shared_ptr<Font> open_font(const FontRequest& request);
   struct Impl;
-  Font(const FontSpec& spec, std::unique_ptr<Impl> impl);
+  Font(const FontRequest& request, std::unique_ptr<Impl> impl);
   const Glyph& load_glyph(std::uint16_t code);
 
-  FontSpec spec_;
+  FontRequest request_;
   std::unique_ptr<Impl> impl_;
   int height_ = 0, ascent_ = 0;
   int underline_offset_ = 1, underline_thickness_ = 1;
@@ -89,7 +89,7 @@ class Font {
 
 // A font for the request, shared with earlier requests of the same kind. Null only when no face
 // at all could be opened.
-std::shared_ptr<Font> open_font(const FontSpec& spec);
+std::shared_ptr<Font> open_font(const FontRequest& request);
 
 // Drop every cached font and face and close FreeType (tests and shutdown). Fonts still held by
 // callers stay usable until released.
