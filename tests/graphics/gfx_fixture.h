@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -34,7 +36,8 @@ class Gfx : public testing::Test {
     kuSystem::shell.full_screen = 0;
     kuSystem::shell.screen_width = 800;
     kuSystem::shell.screen_height = 600;
-    dir_ = std::string(KU_BINARY_DIR) + "/test_graphics_program/";
+    // One directory per process: ctest runs the cases of this program in parallel processes.
+    dir_ = std::string(KU_BINARY_DIR) + "/test_graphics_program_" + std::to_string(getpid()) + "/";
     std::filesystem::create_directories(dir_ + "BMP");
     kuHeadless::set_program_directory(dir_);
   }
@@ -43,6 +46,8 @@ class Gfx : public testing::Test {
     kuDraw::ResetCore();
     unsetenv("KU_PIXEL_FORMAT");
     platform::Surface::set_stretch_supported(true);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
   }
 
   // Texts of the recorded error boxes, Shift-JIS as the program holds them.

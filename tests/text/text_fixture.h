@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -43,7 +44,8 @@ class TextTest : public testing::Test {
     kuSystem::shell.full_screen = 0;
     kuSystem::shell.screen_width = 800;
     kuSystem::shell.screen_height = 600;
-    dir_ = std::string(KU_BINARY_DIR) + "/test_text_program/";
+    // One directory per process: ctest runs the cases of this program in parallel processes.
+    dir_ = std::string(KU_BINARY_DIR) + "/test_text_program_" + std::to_string(getpid()) + "/";
     std::filesystem::create_directories(dir_);
     kuHeadless::set_program_directory(dir_);
   }
@@ -54,6 +56,8 @@ class TextTest : public testing::Test {
     kuDraw::ReleaseScreen();
     kuDraw::ResetCore();
     unsetenv("KU_PIXEL_FORMAT");
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
   }
 
   static platform::Surface& back() { return *kuDraw::BackBuffer(); }
