@@ -60,16 +60,17 @@ void half_rows(std::uint8_t* base, int pitch, int l, int t, int r, int b, P half
   }
 }
 
+// Destination area [dx0, dx1) x [dy0, dy1); its first pixel takes source pixel (col0, row0), and
+// the source moves by col_step per column and row_step per row.
 template <class P>
 void mirror_rows(const std::uint8_t* src, int src_pitch, std::uint8_t* dst, int dst_pitch,
-                 int dx0, int dx1, int dy0, int dy1, int x, int y, int col0, int col_step,
-                 int row0, int row_step) {
-  // Destination column dx takes source column col0 + col_step * (dx - x); rows likewise.
+                 int dx0, int dx1, int dy0, int dy1, int col0, int col_step, int row0,
+                 int row_step) {
   for (int dy = dy0; dy < dy1; ++dy) {
-    const int sy = row0 + row_step * (dy - y);
+    const int sy = row0 + row_step * (dy - dy0);
     const P* sp = reinterpret_cast<const P*>(src + static_cast<std::ptrdiff_t>(sy) * src_pitch);
     P* dp = reinterpret_cast<P*>(dst + static_cast<std::ptrdiff_t>(dy) * dst_pitch);
-    int sx = col0 + col_step * (dx0 - x);
+    int sx = col0;
     for (int dx = dx0; dx < dx1; ++dx, sx += col_step) {
       const P v = sp[sx];
       if (v != 0) dp[dx] = v;
@@ -214,37 +215,44 @@ int MirrorBlit(int x, int y, int mode, int object, int sl, int st, int sr, int s
   }
   if (mode >= 0 && mode <= 3 && src->format() == back->format()) {
     const bool flip_h = mode & 1, flip_v = mode & 2;
-    const int w = sr - sl, h = sb - st;
+    // Bounds in 64 bits: any rectangle the caller passes, however large, stays arithmetic.
+    using Wide = long long;
+    const Wide w = Wide{sr} - sl, h = Wide{sb} - st;
     // Destination area, inside the clip rectangle and the back buffer.
-    int dx0 = std::max({x, clip.left, 0});
-    int dy0 = std::max({y, clip.top, 0});
-    int dx1 = std::min({x + w, clip.right, back->width()});
-    int dy1 = std::min({y + h, clip.bottom, back->height()});
+    Wide x0 = std::max<Wide>({x, clip.left, 0});
+    Wide y0 = std::max<Wide>({y, clip.top, 0});
+    Wide x1 = std::min<Wide>({x + w, clip.right, back->width()});
+    Wide y1 = std::min<Wide>({y + h, clip.bottom, back->height()});
     // Destination column x + j reads source column sl + j, or sr - 1 - j mirrored; keep only the
     // columns and rows whose source pixel lies inside the object.
-    const int col0 = flip_h ? sr - 1 : sl, col_step = flip_h ? -1 : 1;
-    const int row0 = flip_v ? sb - 1 : st, row_step = flip_v ? -1 : 1;
     if (flip_h) {
-      dx0 = std::max(dx0, x + sr - src->width());
-      dx1 = std::min(dx1, x + sr);
+      x0 = std::max<Wide>(x0, Wide{x} + sr - src->width());
+      x1 = std::min<Wide>(x1, Wide{x} + sr);
     } else {
-      dx0 = std::max(dx0, x - sl);
-      dx1 = std::min(dx1, x - sl + src->width());
+      x0 = std::max<Wide>(x0, Wide{x} - sl);
+      x1 = std::min<Wide>(x1, Wide{x} - sl + src->width());
     }
     if (flip_v) {
-      dy0 = std::max(dy0, y + sb - src->height());
-      dy1 = std::min(dy1, y + sb);
+      y0 = std::max<Wide>(y0, Wide{y} + sb - src->height());
+      y1 = std::min<Wide>(y1, Wide{y} + sb);
     } else {
-      dy0 = std::max(dy0, y - st);
-      dy1 = std::min(dy1, y - st + src->height());
+      y0 = std::max<Wide>(y0, Wide{y} - st);
+      y1 = std::min<Wide>(y1, Wide{y} - st + src->height());
     }
+    // Inside the back buffer now, so every value fits an int again; the source corner for the
+    // first written pixel is inside the object.
+    const int dx0 = static_cast<int>(x0), dx1 = static_cast<int>(x1);
+    const int dy0 = static_cast<int>(y0), dy1 = static_cast<int>(y1);
+    const int col0 = static_cast<int>(flip_h ? Wide{sr} - 1 - (x0 - x) : Wide{sl} + (x0 - x));
+    const int row0 = static_cast<int>(flip_v ? Wide{sb} - 1 - (y0 - y) : Wide{st} + (y0 - y));
+    const int col_step = flip_h ? -1 : 1, row_step = flip_v ? -1 : 1;
     if (dx0 < dx1 && dy0 < dy1) {
       if (back->format().bytes_per_pixel() == 2) {
         mirror_rows<std::uint16_t>(sp.pixels, sp.pitch, dp.pixels, dp.pitch, dx0, dx1, dy0, dy1,
-                                   x, y, col0, col_step, row0, row_step);
+                                   col0, col_step, row0, row_step);
       } else {
         mirror_rows<std::uint32_t>(sp.pixels, sp.pitch, dp.pixels, dp.pitch, dx0, dx1, dy0, dy1,
-                                   x, y, col0, col_step, row0, row_step);
+                                   col0, col_step, row0, row_step);
       }
     }
   }

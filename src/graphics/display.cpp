@@ -10,6 +10,7 @@
 #include "graphics/effects/tables.h"
 #include "graphics/sprites.h"
 #include "ku/draw/core.h"
+#include "ku/draw/text.h"
 #include "ku/system.h"
 #include "platform/display_mode.h"
 
@@ -183,7 +184,7 @@ int Screen(int width, int height, int memory_type) {
   kuSystem::EndKeyCapture();
   kuSystem::SetSysKeyMode(0);
   if (display.full_screen) kuSystem::ClipCursorToWindow();
-  // Font list: kuDraw::InitFonts (text layer) is not merged here yet.
+  InitFonts();
   kuSystem::InitJoystick();
   if (kuSystem::shell.cursor_clip) kuSystem::ClipCursorToWindow();
   return 1;

@@ -17,7 +17,8 @@ namespace kuDraw {
 PrimitiveState primitives;
 
 void ResetPrimitiveState() {
-  if (primitives.dc && primitives.surface) platform::close_drawing_context(*primitives.surface);
+  if (primitives.dc && primitives.surface && primitives.surface == BackBuffer())
+    platform::close_drawing_context(*primitives.surface);
   primitives = PrimitiveState{};
 }
 
@@ -82,7 +83,7 @@ std::uint32_t GetDC() {
   platform::Result r = platform::open_drawing_context(*back, &dc);
   if (r == platform::kOk) {
     // A second GetDC without a release keeps the one context open once.
-    if (primitives.dc) platform::close_drawing_context(*back);
+    if (primitives.dc && primitives.surface == back) platform::close_drawing_context(*back);
     primitives.dc = dc;
     primitives.surface = back;
   }
@@ -91,7 +92,9 @@ std::uint32_t GetDC() {
 
 std::uint32_t ReleaseDC() {
   if (!primitives.dc || !primitives.surface) return platform::kNotLocked;
-  platform::Result r = platform::close_drawing_context(*primitives.surface);
+  // The back buffer the context was opened on may have gone with a released display.
+  platform::Result r = primitives.surface == BackBuffer() ? platform::close_drawing_context(*primitives.surface)
+                                                          : platform::kNotLocked;
   primitives.dc = nullptr;
   primitives.surface = nullptr;
   return r;
@@ -229,7 +232,7 @@ int SaveScreen(const char* file_name, int width, int height) {
             row[3 * x + 2] = red;
           }
         }
-        std::fwrite(row.data(), 1, row.size(), file);
+        if (!row.empty()) std::fwrite(row.data(), 1, row.size(), file);
       }
       std::fclose(file);
     }

@@ -7,6 +7,9 @@
 namespace platform::blit {
 namespace {
 
+// Spans shorter than this on average (scattered key pixels) are cheaper pixel by pixel.
+constexpr std::uint64_t kRunMinAverage = 8;
+
 // Written as a select rather than a branch so that the compiler turns it into vector compares:
 // one load of each side, one compare, one blend, one store per group of pixels.
 template <class P>
@@ -61,6 +64,7 @@ void scale_rows(const Scale& s, bool use_key, P key) {
 template <class P>
 void build_runs_of(const std::uint8_t* pixels, int pitch, int width, int height, P key,
                    KeyRuns* out) {
+  out->full_width = width;
   out->row_start.assign(static_cast<std::size_t>(height) + 1, 0);
   out->spans.clear();
   out->opaque_pixels = 0;
@@ -78,6 +82,31 @@ void build_runs_of(const std::uint8_t* pixels, int pitch, int width, int height,
     }
   }
   out->row_start[height] = static_cast<std::uint32_t>(out->spans.size());
+  out->scattered =
+      !out->spans.empty() && out->opaque_pixels < kRunMinAverage * out->spans.size();
+}
+
+// Spans are mostly short: fixed-size moves inline beat a call to memcpy; long ones go to memcpy.
+// n is a multiple of 2.
+inline void copy_span(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+  if (n > 256) {
+    std::memcpy(d, s, n);
+  } else if (n >= 32) {
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) std::memcpy(d + i, s + i, 32);
+    if (i != n) std::memcpy(d + n - 32, s + n - 32, 32);
+  } else if (n >= 16) {
+    std::memcpy(d, s, 16);
+    std::memcpy(d + n - 16, s + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(d, s, 8);
+    std::memcpy(d + n - 8, s + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(d, s, 4);
+    std::memcpy(d + n - 4, s + n - 4, 4);
+  } else if (n >= 2) {
+    std::memcpy(d, s, 2);
+  }
 }
 
 }  // namespace
@@ -124,13 +153,29 @@ void copy_keyed(const Copy& c, int bytes_per_pixel, std::uint32_t key) {
   }
 }
 
+// Built twice, for AVX2 and for the x86-64 baseline; the loader picks the one the CPU runs.
+__attribute__((target_clones("arch=haswell", "default")))
 void copy_runs(const Copy& c, int bpp, const KeyRuns& runs, int src_x, int src_y) {
   const int x_end = src_x + c.width;
   const std::uint8_t* s = c.src;
   std::uint8_t* d = c.dst;
+  const Span* spans = runs.spans.data();
+  const std::uint32_t* rows = runs.row_start.data() + src_y;
+  if (src_x == 0 && runs.full_width == c.width) {
+    // The whole width: every span is drawn as it stands.
+    for (int y = 0; y < c.height; ++y) {
+      for (const Span *span = spans + rows[y], *last = spans + rows[y + 1]; span != last; ++span) {
+        copy_span(d + span->begin * bpp, s + span->begin * bpp,
+                  static_cast<std::size_t>(span->end - span->begin) * bpp);
+      }
+      s += c.src_pitch;
+      d += c.dst_pitch;
+    }
+    return;
+  }
   for (int y = 0; y < c.height; ++y) {
-    const Span* span = runs.spans.data() + runs.row_start[src_y + y];
-    const Span* last = runs.spans.data() + runs.row_start[src_y + y + 1];
+    const Span* span = spans + rows[y];
+    const Span* last = spans + rows[y + 1];
     // Skip the spans that end left of the rectangle: a binary search on wide rows, a few steps on
     // narrow ones.
     if (last - span > 8) {
@@ -140,11 +185,11 @@ void copy_runs(const Copy& c, int bpp, const KeyRuns& runs, int src_x, int src_y
       while (span != last && span->end <= src_x) ++span;
     }
     for (; span != last && span->begin < x_end; ++span) {
-      int b = std::max<int>(span->begin, src_x);
-      int e = std::min<int>(span->end, x_end);
-      std::memcpy(d + static_cast<std::ptrdiff_t>(b - src_x) * bpp,
-                  s + static_cast<std::ptrdiff_t>(b - src_x) * bpp,
-                  static_cast<std::size_t>(e - b) * bpp);
+      const int b = std::max<int>(span->begin, src_x);
+      const int e = std::min<int>(span->end, x_end);
+      copy_span(d + static_cast<std::ptrdiff_t>(b - src_x) * bpp,
+                s + static_cast<std::ptrdiff_t>(b - src_x) * bpp,
+                static_cast<std::size_t>(e - b) * bpp);
     }
     s += c.src_pitch;
     d += c.dst_pitch;

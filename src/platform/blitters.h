@@ -25,6 +25,8 @@ struct KeyRuns {
   std::vector<std::uint32_t> row_start;
   std::vector<Span> spans;
   std::uint64_t opaque_pixels = 0;
+  int full_width = 0;      // width of the surface the runs describe
+  bool scattered = false;  // spans too short on average to be worth copying span by span
 };
 
 void copy_opaque(const Copy& c, int bytes_per_pixel);

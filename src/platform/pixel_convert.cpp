@@ -4,7 +4,7 @@
 #include <memory>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "platform/presenter.h"
@@ -158,15 +158,69 @@ inline std::uint32_t pixel_16_to_xrgb(std::uint32_t p, std::uint32_t fill) {
   return fill | (r << 16) | (g << 8) | b;
 }
 
+#if defined(__SSE2__)
+// Sixteen pixels at a time where the processor has 256-bit integer vectors; gives back how many
+// pixels of the row it did. The same 16-bit lane work as the SSE2 loop below.
+template <int GreenBits>
+__attribute__((target("avx2"))) int rows_16_to_xrgb_avx2(const std::uint16_t* s,
+                                                         std::uint32_t* d, int width,
+                                                         std::uint32_t fill, bool streaming) {
+  const __m256i high_fill = _mm256_set1_epi16(static_cast<short>(fill >> 16));
+  const __m256i m_f8 = _mm256_set1_epi16(0xF8), m_fc = _mm256_set1_epi16(0xFC);
+  const __m256i m_07 = _mm256_set1_epi16(0x07), m_03 = _mm256_set1_epi16(0x03);
+  int x = 0;
+  for (; x + 16 <= width; x += 16) {
+    __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+    __m256i r, g;
+    if constexpr (GreenBits == 6) {
+      r = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 8), m_f8), _mm256_srli_epi16(p, 13));
+      g = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 3), m_fc),
+                          _mm256_and_si256(_mm256_srli_epi16(p, 9), m_03));
+    } else {
+      r = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 7), m_f8),
+                          _mm256_and_si256(_mm256_srli_epi16(p, 12), m_07));
+      g = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 2), m_f8),
+                          _mm256_and_si256(_mm256_srli_epi16(p, 7), m_07));
+    }
+    __m256i b = _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(p, 3), m_f8),
+                                _mm256_and_si256(_mm256_srli_epi16(p, 2), m_07));
+    __m256i low = _mm256_or_si256(b, _mm256_slli_epi16(g, 8));
+    __m256i high = _mm256_or_si256(r, high_fill);
+    // The unpacks work within each 128-bit half: put pixels 0-7 and 8-15 back in order.
+    __m256i a = _mm256_unpacklo_epi16(low, high), c = _mm256_unpackhi_epi16(low, high);
+    __m256i first = _mm256_permute2x128_si256(a, c, 0x20);
+    __m256i second = _mm256_permute2x128_si256(a, c, 0x31);
+    __m256i* out = reinterpret_cast<__m256i*>(d + x);
+    if (streaming) {
+      _mm256_stream_si256(out, first);
+      _mm256_stream_si256(out + 1, second);
+    } else {
+      _mm256_storeu_si256(out, first);
+      _mm256_storeu_si256(out + 1, second);
+    }
+  }
+  return x;
+}
+#endif
+
+//
+// Rows go out with streaming stores when the destination is aligned for them: the window's
+// memory is read next by the display server, not by us, so filling the cache with it (and
+// first fetching the lines the server last read) only costs time.
 template <int GreenBits>
 void rows_16_to_xrgb(const std::uint8_t* src, int src_pitch, std::uint8_t* dst, int dst_pitch,
                      int width, int height, std::uint32_t fill) {
+#if defined(__SSE2__)
+  const bool streaming = width >= 16 && aligned(dst, dst_pitch, 32);
+  static const bool use_avx2 = __builtin_cpu_supports("avx2");
+#endif
   for (int y = 0; y < height; ++y) {
     const std::uint16_t* s =
         reinterpret_cast<const std::uint16_t*>(src + std::ptrdiff_t(y) * src_pitch);
     std::uint32_t* d = reinterpret_cast<std::uint32_t*>(dst + std::ptrdiff_t(y) * dst_pitch);
     int x = 0;
 #if defined(__SSE2__)
+    if (use_avx2) x = rows_16_to_xrgb_avx2<GreenBits>(s, d, width, fill, streaming);
     // Eight pixels at a time.
     const __m128i high_fill = _mm_set1_epi16(static_cast<short>(fill >> 16));
     const __m128i m_f8 = _mm_set1_epi16(0xF8), m_fc = _mm_set1_epi16(0xFC);
@@ -188,12 +242,21 @@ void rows_16_to_xrgb(const std::uint8_t* src, int src_pitch, std::uint8_t* dst, 
                                _mm_and_si128(_mm_srli_epi16(p, 2), m_07));
       __m128i low = _mm_or_si128(b, _mm_slli_epi16(g, 8));
       __m128i high = _mm_or_si128(r, high_fill);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_unpacklo_epi16(low, high));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 4), _mm_unpackhi_epi16(low, high));
+      __m128i* out = reinterpret_cast<__m128i*>(d + x);
+      if (streaming) {
+        _mm_stream_si128(out, _mm_unpacklo_epi16(low, high));
+        _mm_stream_si128(out + 1, _mm_unpackhi_epi16(low, high));
+      } else {
+        _mm_storeu_si128(out, _mm_unpacklo_epi16(low, high));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(low, high));
+      }
     }
 #endif
     for (; x < width; ++x) d[x] = pixel_16_to_xrgb<GreenBits>(s[x], fill);
   }
+#if defined(__SSE2__)
+  if (streaming) _mm_sfence();
+#endif
 }
 
 void rows_by_table(const std::uint8_t* src, int src_pitch, std::uint8_t* dst, int dst_pitch,

@@ -16,8 +16,6 @@ bool stretch_on = true;
 
 // Narrower copies are cheaper pixel by pixel than span by span.
 constexpr int kRunMinWidth = 16;
-// Spans shorter than this on average (scattered key pixels) also go pixel by pixel.
-constexpr std::uint64_t kRunMinAverage = 8;
 
 // What lost memory holds: not the picture, so a test sees whether it was rebuilt.
 constexpr std::uint8_t kLostByte = 0xA5;
@@ -134,7 +132,7 @@ Result Surface::fast_copy(int x, int y, const Surface& src, const Rect& src_rect
     blit::copy_opaque(c, bpp);
   } else if (w >= kRunMinWidth && src.width_ <= 0xFFFF) {
     const blit::KeyRuns& runs = src.key_runs();
-    if (!runs.spans.empty() && runs.opaque_pixels / runs.spans.size() < kRunMinAverage) {
+    if (runs.scattered) {
       blit::copy_keyed(c, bpp, src.key_);
     } else {
       blit::copy_runs(c, bpp, runs, s.left, s.top);

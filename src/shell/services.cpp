@@ -59,6 +59,7 @@ int Error(const char* context, const char* message, int /*code*/) {
   text += " : ";
   text += message ? message : "";
   text = std::string(detail::cut_text(text, kTextBuffer - 1));
+  // Our message boxes show over the window in any display mode: no switch of surfaces is needed.
   // kuSound::Beep, the sound engine's simple beep, is the system beep itself.
   platform::os().beep();
   platform::os().message_box(platform::MessageBoxKind::Warning, kErrorTitle, text);

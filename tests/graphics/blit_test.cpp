@@ -214,6 +214,7 @@ TEST_F(Blits, MirrorBlitNeverReadsOutsideTheObjectNorWritesOutsideTheBackBuffer)
       {"wholly outside the object", 100, 100, 1, 20, 20, 30, 30},
       {"hanging off the back buffer", 295, 235, 3, 0, 0, 10, 10},
       {"far off the back buffer", -1000, 5000, 2, 0, 0, 10, 10},
+      {"huge rectangle", -5, -5, 3, -2000000000, -2000000000, 2000000000, 2000000000},
   };
   kuDraw::SetClip(-100, -100, 1000, 1000);  // wider than the back buffer
   for (const Case& c : cases) {
@@ -221,9 +222,9 @@ TEST_F(Blits, MirrorBlitNeverReadsOutsideTheObjectNorWritesOutsideTheBackBuffer)
     EXPECT_EQ(kuDraw::MirrorBlit(c.x, c.y, c.mode, sprite_, c.sl, c.st, c.sr, c.sb), 1);
     const bool fh = c.mode & 1, fv = c.mode & 2;
     EXPECT_TRUE(pixels_are(back(), [&](int X, int Y) -> std::uint32_t {
-      const int j = X - c.x, i = Y - c.y;
-      if (j < 0 || i < 0 || j >= c.sr - c.sl || i >= c.sb - c.st) return kBackground;
-      const int sx = fh ? c.sr - 1 - j : c.sl + j, sy = fv ? c.sb - 1 - i : c.st + i;
+      const long long j = X - c.x, i = Y - c.y;
+      if (j < 0 || i < 0 || j >= 0LL + c.sr - c.sl || i >= 0LL + c.sb - c.st) return kBackground;
+      const long long sx = fh ? c.sr - 1LL - j : c.sl + j, sy = fv ? c.sb - 1LL - i : c.st + i;
       if (sx < 0 || sy < 0 || sx >= 10 || sy >= 10) return kBackground;
       return value(sx, sy);
     })) << c.what;

@@ -44,43 +44,59 @@ struct Variant {
   std::uint32_t color5_8888 = 0x875A2D;
 };
 
+BmpPicture bmp(int bpp, int compression = 0) {
+  BmpPicture p;
+  p.width = 5;
+  p.height = 3;
+  p.bpp = bpp;
+  p.compression = compression;
+  return p;
+}
+
+Variant variant(const char* name, const BmpPicture& p) {
+  Variant v;
+  v.name = name;
+  v.picture = p;
+  return v;
+}
+
 std::vector<Variant> variants() {
   const std::vector<std::uint32_t> palette(kColors, kColors + 6);
   std::vector<Variant> v;
   {
-    Variant x{"1-bit", {5, 3, 1}};
+    Variant x = variant("1-bit", bmp(1));
     x.picture.palette = {kColors[5], kColors[4]};
     x.picture.rows = map_grid([](std::uint32_t g) { return g % 2; });
     x.shown = {5, 4, 5, 4, 5, 4};
     v.push_back(x);
   }
   for (int bpp : {4, 8}) {
-    Variant x{bpp == 4 ? "4-bit" : "8-bit", {5, 3, bpp}};
+    Variant x = variant(bpp == 4 ? "4-bit" : "8-bit", bmp(bpp));
     x.picture.palette = palette;
     x.picture.rows = kGrid;
     v.push_back(x);
   }
   {
-    Variant x{"RLE8", {5, 3, 8, 1}};
+    Variant x = variant("RLE8", bmp(8, 1));
     x.picture.palette = palette;
     x.picture.rows = kGrid;
     v.push_back(x);
   }
   {
-    Variant x{"RLE4", {5, 3, 4, 2}};
+    Variant x = variant("RLE4", bmp(4, 2));
     x.picture.palette = palette;
     x.picture.rows = kGrid;
     v.push_back(x);
   }
   {
-    Variant x{"OS/2 8-bit", {5, 3, 8}};
+    Variant x = variant("OS/2 8-bit", bmp(8));
     x.picture.os2 = true;
     x.picture.palette = palette;
     x.picture.rows = kGrid;
     v.push_back(x);
   }
   {
-    Variant x{"24-bit", {5, 3, 24}};
+    Variant x = variant("24-bit", bmp(24));
     x.picture.rows = map_grid([](std::uint32_t g) { return kColors[g]; });
     v.push_back(x);
     x.name = "24-bit top-down";
@@ -88,13 +104,13 @@ std::vector<Variant> variants() {
     v.push_back(x);
   }
   {
-    Variant x{"32-bit", {5, 3, 32}};
+    Variant x = variant("32-bit", bmp(32));
     x.picture.rows = map_grid([](std::uint32_t g) { return kColors[g]; });
     v.push_back(x);
   }
   {
     // Bit fields with red in the low byte: the reader must follow the masks.
-    Variant x{"32-bit bit fields", {5, 3, 32, 3}};
+    Variant x = variant("32-bit bit fields", bmp(32, 3));
     x.picture.masks = {0x000000FF, 0x0000FF00, 0x00FF0000};
     x.picture.rows = map_grid([](std::uint32_t g) {
       const std::uint32_t c = kColors[g];
@@ -103,7 +119,7 @@ std::vector<Variant> variants() {
     v.push_back(x);
   }
   {
-    Variant x{"16-bit 5-5-5", {5, 3, 16}};
+    Variant x = variant("16-bit 5-5-5", bmp(16));
     x.picture.rows = map_grid([](std::uint32_t g) {
       const std::uint32_t c = kColors[g];
       return (((c >> 19) & 31) << 10) | (((c >> 11) & 31) << 5) | ((c >> 3) & 31);
@@ -112,7 +128,7 @@ std::vector<Variant> variants() {
     v.push_back(x);
   }
   {
-    Variant x{"16-bit 5-6-5 bit fields", {5, 3, 16, 3}};
+    Variant x = variant("16-bit 5-6-5 bit fields", bmp(16, 3));
     x.picture.masks = {0xF800, 0x07E0, 0x001F};
     x.picture.rows = map_grid([](std::uint32_t g) {
       const std::uint32_t c = kColors[g];
@@ -159,8 +175,9 @@ TEST(BmpReader, EveryVariantDecodesToTheExpectedPixelsInEveryFormat) {
 TEST(BmpReader, MissingOrBrokenFilesGiveNoSurface) {
   const std::string dir = fixture_dir();
   EXPECT_FALSE(platform::read_bmp_file(dir + "/no such file.bmp", PixelFormat::rgb565()));
-  std::vector<std::uint8_t> bytes = gfx_test::make_bmp({5, 3, 24, 0, false, false, {}, {},
-                                                        map_grid([](std::uint32_t) { return 0u; })});
+  BmpPicture p = bmp(24);
+  p.rows = map_grid([](std::uint32_t) { return 0u; });
+  std::vector<std::uint8_t> bytes = gfx_test::make_bmp(p);
   // A header that claims more pixels than the file holds, and a file that is not a BMP.
   std::vector<std::uint8_t> truncated(bytes.begin(), bytes.begin() + 60);
   gfx_test::write_file(dir + "/truncated.bmp", truncated);

@@ -153,16 +153,21 @@ TEST_F(Sprites, ALostSurfaceIsRestoredByTheNextBlitWithPicturesAndKeys) {
   // Everything the display placed is lost at once, as on a mode change.
   back().mark_lost();
   kuDraw::PrimarySurface()->mark_lost();
-  for (int n = 0; n < 512; ++n)
+  for (int n = 0; n < 512; ++n) {
     if (kuDraw::ObjectSurface(n)) kuDraw::ObjectSurface(n)->mark_lost();
+  }
   EXPECT_TRUE(object(corner).is_lost());
   EXPECT_FALSE(object(system).is_lost());
 
   // The blit that meets the loss restores and draws nothing; the next one draws.
   kuDraw::Blit(0, 0, corner, 0, 0, 3, 2);
   EXPECT_FALSE(back().is_lost());
-  for (int n = 0; n < 512; ++n)
-    if (kuDraw::ObjectSurface(n)) EXPECT_FALSE(kuDraw::ObjectSurface(n)->is_lost()) << n;
+  EXPECT_NE(get_pixel(back(), 2, 0), 0xF800u);
+  for (int n = 0; n < 512; ++n) {
+    if (kuDraw::ObjectSurface(n)) {
+      EXPECT_FALSE(kuDraw::ObjectSurface(n)->is_lost()) << n;
+    }
+  }
   EXPECT_EQ(kuDraw::sprites.records[corner].color_key, -1);
   EXPECT_EQ(object(corner).color_key(), 0xF81Fu);
   EXPECT_EQ(kuDraw::sprites.records[wide].color_key, 0xFFFFFF);

@@ -149,4 +149,20 @@ TEST_F(ShellTest, SetCursorPosIsInClientCoordinates) {
   EXPECT_EQ(kuHeadless::cursor_y(), 104);
 }
 
+TEST_F(ShellTest, FullScreenHidesTheCursorOnMovesAndConfinesToTheDisplay) {
+  ASSERT_TRUE(start());
+  kuSystem::RunLoopOnce();
+  kuSystem::shell.full_screen = 1;
+  kuHeadless::mouse_move(3, 4);
+  kuSystem::RunLoopOnce();
+  EXPECT_FALSE(kuHeadless::cursor_visible());
+  kuSystem::ClipCursorToWindow();
+  EXPECT_EQ(kuHeadless::cursor_confinement(), (std::vector<int>{0, 0, 800, 600}));
+  // While a message box is open the cursor is left to it.
+  kuHeadless::set_cursor(5, 5);
+  kuSystem::shell.cursor_shown = 0;
+  kuSystem::Message("x");
+  EXPECT_TRUE(kuHeadless::cursor_visible());
+}
+
 }  // namespace

@@ -76,14 +76,16 @@ TEST_F(FpsTest, PrintFormatsLikeDebugText) {
 TEST_F(FpsTest, PrintCutsALongTextAtACharacterBoundary) {
   std::string kana;
   for (int i = 0; i < 200; ++i) kana += "あ";
+  std::string very_long = kana + kana + kana;  // past the first formatting buffer as well
   // Drawn far enough to the left that the end of the kept text is on the screen.
   const int x = -1300;
   struct {
     std::string prefix;
     std::size_t kept_bytes;
-  } cases[] = {{"", 258}, {"a", 259}};
+    const std::string* body;
+  } cases[] = {{"", 258, &kana}, {"a", 259, &kana}, {"", 258, &very_long}, {"a", 259, &very_long}};
   for (const auto& c : cases) {
-    std::string whole = c.prefix + kana;
+    std::string whole = c.prefix + *c.body;
     kuDraw::Clear();
     kuDraw::DebugText(x, 0, whole.substr(0, c.kept_bytes).c_str());
     auto expected = platform::Surface::create(800, 600, back().format(), platform::Placement::System);
@@ -93,7 +95,7 @@ TEST_F(FpsTest, PrintCutsALongTextAtACharacterBoundary) {
     auto one_more = platform::Surface::create(800, 600, back().format(), platform::Placement::System);
     one_more->fast_copy(0, 0, back(), {0, 0, 800, 600}, false);
     kuDraw::Clear();
-    kuDraw::Print(x, 0, "%s%s", c.prefix.c_str(), kana.c_str());
+    kuDraw::Print(x, 0, "%s%s", c.prefix.c_str(), c.body->c_str());
     EXPECT_TRUE(same_pixels(back(), *expected)) << c.prefix;
     EXPECT_FALSE(same_pixels(back(), *one_more)) << c.prefix;
   }

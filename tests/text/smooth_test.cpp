@@ -131,3 +131,27 @@ TEST_F(TextTest, SmoothBlockRecordsAtMostTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+using text_test::TextTest;
+
+TEST_F(TextTest, PreparedSmoothBlockWaitsForTheReveal) {
+  open_display();
+  kuDraw::SmoothTextBegin(kuDraw::kFaceMincho, 16);
+  kuDraw::TextColor(0xFFFFFF, 0, 1);
+  kuDraw::SmoothTextPrepare(10, 10, 700, 500, "明朝", 0);
+  EXPECT_EQ(count_not(back(), {0, 0, 800, 600}, 0), 0);
+  EXPECT_GT(count_not(object(kuDraw::kObjectFont), {10, 10, 50, 26}, 0), 0);
+  EXPECT_EQ(kuDraw::TextReveal(0.0f), 1);
+  EXPECT_GT(count_not(back(), {10, 10, 50, 26}, 0), 0);
+  // The smooth pass stays open on the Font buffer.
+  EXPECT_TRUE(kuDraw::text.smooth);
+  EXPECT_EQ(kuDraw::text.surface, kuDraw::ObjectSurface(kuDraw::kObjectFontBuffer));
+  kuDraw::TextEnd();  // a normal pass's end leaves the smooth pass alone
+  EXPECT_TRUE(kuDraw::text.pass_open);
+  kuDraw::SmoothTextEnd();
+  EXPECT_FALSE(kuDraw::text.pass_open);
+}
+
+}  // namespace

@@ -28,8 +28,8 @@ class TextTest : public testing::Test {
   // pixel_format: "565", "555" or "8888".
   void open_display(const char* pixel_format = "565") {
     setenv("KU_PIXEL_FORMAT", pixel_format, 1);
+    // The display set-up fills the font table as well.
     ASSERT_EQ(kuDraw::Screen(800, 600, 1), 1);
-    kuDraw::InitFonts();
   }
   void SetUp() override {
     kuHeadless::select();

@@ -164,3 +164,20 @@ TEST_F(TextTest, PassWithoutDisplayDrawsNothingAndDoesNotFail) {
 }
 
 }  // namespace
+
+namespace {
+
+using text_test::TextTest;
+
+TEST_F(TextTest, ReleasingTheDisplayDuringAPassLeavesNothingDangling) {
+  open_display();
+  kuDraw::TextBegin(kuDraw::kFaceGothic, 12, 0, 0, 0, 0);
+  ASSERT_EQ(kuDraw::GetDC(), platform::kOk);
+  kuDraw::ReleaseScreen();
+  kuDraw::TextOut(0, 0, "a");  // the context went with the back buffer: nothing is drawn
+  kuDraw::TextEnd();
+  EXPECT_FALSE(kuDraw::text.pass_open);
+  EXPECT_EQ(kuDraw::ReleaseDC(), platform::kNotLocked);
+}
+
+}  // namespace

@@ -1,5 +1,5 @@
 // The engine's smallest program: its window and message loop, ending on Escape or the close box.
-// With --log it notes its start, its first frame and how it ended in DEBUG.TXT.
+// With --log it notes its start, its first frame, its frame count and how it ended in DEBUG.TXT.
 #include <cstring>
 
 #include "ku/system.h"
@@ -7,6 +7,7 @@
 namespace {
 
 bool log_on = false;
+int frames = 0;
 
 // Opens no display: the window, the loop and the limiter are all there is.
 void bootstrap() {
@@ -17,6 +18,7 @@ void bootstrap() {
 }
 
 void frame() {
+  ++frames;
   if (log_on && kuSystem::shell.first_frame) kuSystem::Log("empty_game: first frame");
 }
 
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
   }
   int status = kuSystem::Main(argc, argv, {bootstrap, frame});
   if (log_on) {
+    kuSystem::Log("empty_game: frames %d", frames);
     kuSystem::Log("empty_game: end status=%d releases=%d close_state=%d", status,
                   kuSystem::shell.releases, kuSystem::shell.close_state);
   }

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "graphics/text/text_state.h"
 #include "ku/system.h"
@@ -45,11 +46,22 @@ void DebugText(int x, int y, const char* s) {
 
 void Print(int x, int y, const char* format, ...) {
   if (!format) return;
-  va_list args;
-  va_start(args, format);
   // At most 259 bytes and the terminator; a longer text ends after its last whole character.
-  std::string line = kuSystem::detail::format_text(kuSystem::kTextBuffer - 1, format, args);
+  // Overlay lines are short: one formatting pass into a roomy stack buffer settles nearly all of
+  // them, and only a longer text is formatted again in full before it is cut.
+  char roomy[1024];
+  va_list args, again;
+  va_start(args, format);
+  va_copy(again, args);
+  int n = std::vsnprintf(roomy, sizeof(roomy), format, args);
   va_end(args);
+  std::string line;
+  if (n >= 0 && n < static_cast<int>(sizeof(roomy))) {
+    line = kuSystem::detail::cut_text(std::string_view(roomy, static_cast<std::size_t>(n)), kuSystem::kTextBuffer - 1);
+  } else if (n >= 0) {
+    line = kuSystem::detail::format_text(kuSystem::kTextBuffer - 1, format, again);
+  }
+  va_end(again);
   DebugText(x, y, line.c_str());
 }
 

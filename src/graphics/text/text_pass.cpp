@@ -12,13 +12,23 @@
 #include "platform/os.h"
 
 namespace kuDraw {
-
-TextState text;
-
 namespace {
 
 // The frame-rate line measures from the moment the program's static objects are built.
 const std::uint32_t start_clock = platform::os().clock_ms();
+
+TextState initial_text_state() {
+  TextState state;
+  state.next_sample = start_clock;
+  return state;
+}
+
+}  // namespace
+
+// Defined after the clock reading in this file, so it starts from that reading.
+TextState text = initial_text_state();
+
+namespace {
 
 // Copy a Shift-JIS name into a fixed field, cut at a character boundary so it stays whole.
 void copy_name(char* field, std::size_t size, std::string_view name) {
@@ -89,8 +99,7 @@ std::uint32_t StartClock() { return start_clock; }
 
 void ResetTextState() {
   if (text.pass_open) ClosePass();
-  text = TextState();
-  text.next_sample = start_clock;
+  text = initial_text_state();
 }
 
 platform::FontSpec DescriptionSpec() {
@@ -128,8 +137,16 @@ void OpenPass(platform::Surface* surface, bool smooth, bool restore_colors) {
   text.pass_open = true;
 }
 
+platform::DrawingContext* PassContext() {
+  // A display set up again or released while the pass was open took its surface, and the
+  // context with it.
+  bool still_there = text.surface && (text.surface == BackBuffer() || text.surface == ObjectSurface(kObjectFont) ||
+                                      text.surface == ObjectSurface(kObjectFontBuffer));
+  return still_there ? text.dc : nullptr;
+}
+
 void ClosePass() {
-  if (text.dc && text.surface) {
+  if (PassContext()) {
     text.dc->select_font(std::move(text.previous_font));
     platform::close_drawing_context(*text.surface);
   }
@@ -221,32 +238,35 @@ void TextColor(int text_color, int shadow_color, int transparent) {
   text.shadow_color = shadow_color;
   text.transparent = transparent;
   text.colors_given = true;
-  if (!text.dc) return;
-  text.dc->set_text_color(static_cast<platform::ColorRef>(text_color) & 0xFFFFFF);
-  text.dc->set_background_color(static_cast<platform::ColorRef>(shadow_color) & 0xFFFFFF);
-  text.dc->set_background_mode(transparent ? platform::BackgroundMode::Transparent
-                                           : platform::BackgroundMode::Opaque);
+  platform::DrawingContext* dc = PassContext();
+  if (!dc) return;
+  dc->set_text_color(static_cast<platform::ColorRef>(text_color) & 0xFFFFFF);
+  dc->set_background_color(static_cast<platform::ColorRef>(shadow_color) & 0xFFFFFF);
+  dc->set_background_mode(transparent ? platform::BackgroundMode::Transparent : platform::BackgroundMode::Opaque);
 }
 
 void TextOut(int x, int y, const char* s) {
-  if (!text.dc || !s) return;
-  text.dc->text_out(x, y, s);
+  platform::DrawingContext* dc = PassContext();
+  if (!dc || !s) return;
+  dc->text_out(x, y, s);
 }
 
 void TextBox(int left, int top, int right, int bottom, const char* s, int alignment) {
-  if (!text.dc || !s) return;
+  platform::DrawingContext* dc = PassContext();
+  if (!dc || !s) return;
   unsigned format = platform::kTextWordBreak;
   if (alignment == 1) format |= platform::kTextCenter;
   else if (alignment == 2) format |= platform::kTextRight;
   else if (alignment != 0) return;
   platform::Rect r{left, top, right, bottom};
-  text.dc->draw_text(&r, s, format);
+  dc->draw_text(&r, s, format);
 }
 
 int TextBoxHeight(int left, int top, int right, int bottom, const char* s) {
-  if (!text.dc || !s) return 0;
+  platform::DrawingContext* dc = PassContext();
+  if (!dc || !s) return 0;
   platform::Rect r{left, top, right, bottom};
-  int height = text.dc->draw_text(&r, s, platform::kTextWordBreak | platform::kTextCalcRect);
+  int height = dc->draw_text(&r, s, platform::kTextWordBreak | platform::kTextCalcRect);
   text.measured = r;
   return height;
 }

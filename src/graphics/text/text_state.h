@@ -73,6 +73,8 @@ platform::FontSpec DescriptionSpec();
 // to TextColor are put back instead, as the blocks do when they hand a pass back.
 void OpenPass(platform::Surface* surface, bool smooth, bool restore_colors);
 void ClosePass();
+// The open pass's context, or null when there is none or its surface is gone.
+platform::DrawingContext* PassContext();
 // Characters that may not begin a line (CP932 codes).
 bool InNoLineStartList(std::uint16_t code);
 

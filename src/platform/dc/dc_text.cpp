@@ -8,6 +8,18 @@
 #include "platform/fonts/font.h"
 
 namespace platform {
+namespace {
+
+// Runs of a glyph that lies wholly inside the clip, written without further checks.
+template <class Pixel>
+void put_runs(std::uint8_t* base, int pitch, int pen_x, int baseline, const Glyph& g, Pixel pixel) {
+  for (const GlyphRun& r : g.runs) {
+    Pixel* p = reinterpret_cast<Pixel*>(base + static_cast<std::ptrdiff_t>(baseline + r.y) * pitch) + pen_x + r.x;
+    for (int k = 0; k < r.length; ++k) p[k] = pixel;
+  }
+}
+
+}  // namespace
 
 Extent DrawingContext::text_extent(std::string_view sjis) {
   Font* font = current_font();
@@ -29,12 +41,23 @@ void DrawingContext::draw_glyphs(int x, int y, std::string_view sjis, const Rect
     int baseline = y + font.ascent();
     // Rows of glyphs entirely outside the clip are skipped by fill_span's first test.
     int pen = x;
+    int bpp = surface_->format().bytes_per_pixel();
+    std::uint8_t* base = surface_->data();
+    int pitch = surface_->pitch();
     for (std::size_t i = 0; i < sjis.size();) {
       int len = 1;
       const Glyph& g = font.glyph(cp932_char_at(sjis, i, &len));
       i += len;
       if (pen >= clip.right) break;
-      for (const GlyphRun& r : g.runs) fill_span(pen + r.x, pen + r.x + r.length, baseline + r.y, fore, clip);
+      bool inside = pen + g.left >= clip.left && pen + g.right <= clip.right && baseline + g.top >= clip.top &&
+                    baseline + g.bottom <= clip.bottom;
+      if (inside && bpp == 2) {
+        put_runs(base, pitch, pen, baseline, g, static_cast<std::uint16_t>(fore));
+      } else if (inside && bpp == 4) {
+        put_runs(base, pitch, pen, baseline, g, fore);
+      } else {
+        for (const GlyphRun& r : g.runs) fill_span(pen + r.x, pen + r.x + r.length, baseline + r.y, fore, clip);
+      }
       pen += g.advance;
     }
     if (font.spec().underline) {

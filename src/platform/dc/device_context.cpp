@@ -323,15 +323,15 @@ Result open_drawing_context(Surface& surface, DrawingContext** out) {
     dc = fresh.get();
     surface.set_context_hook(std::move(fresh));
   }
-  if (dc->open_count++ == 0) dc->reset_state();
+  if (dc->open_count_++ == 0) dc->reset_state();
   if (out) *out = dc;
   return kOk;
 }
 
 Result close_drawing_context(Surface& surface) {
   auto* dc = dynamic_cast<DrawingContext*>(surface.context_hook());
-  if (!dc || dc->open_count == 0) return kNotLocked;
-  if (--dc->open_count == 0) dc->select_font(nullptr);
+  if (!dc || dc->open_count_ == 0) return kNotLocked;
+  if (--dc->open_count_ == 0) dc->select_font(nullptr);
   return kOk;
 }
 

@@ -52,6 +52,10 @@ constexpr unsigned kTextCalcRect = 0x400;
 // width 1, a white solid brush, black text on an opaque white background, no font chosen (text
 // then uses the standard Gothic face at 12 pixels), pen position (0, 0). Drawing clips to the
 // surface; the pixel memory is used directly, so the surface must outlive its open context.
+class DrawingContext;
+Result open_drawing_context(Surface& surface, DrawingContext** out);
+Result close_drawing_context(Surface& surface);
+
 class DrawingContext : public DrawingContextHook {
  public:
   explicit DrawingContext(Surface& surface);
@@ -106,9 +110,10 @@ class DrawingContext : public DrawingContextHook {
   Rect bounds() const { return {0, 0, surface_->width(), surface_->height()}; }
   std::uint32_t pixel_of(ColorRef c) const { return pixel_from_color(surface_->format(), c); }
 
-  int open_count = 0;
-
  private:
+  friend Result open_drawing_context(Surface& surface, DrawingContext** out);
+  friend Result close_drawing_context(Surface& surface);
+
   // The selected font, else the default one; null only when no face can be opened at all.
   Font* current_font();
   void draw_glyphs(int x, int y, std::string_view sjis, const Rect& clip, bool fill_background);
@@ -125,6 +130,7 @@ class DrawingContext : public DrawingContextHook {
   std::shared_ptr<Font> font_;
   std::shared_ptr<Font> default_font_;
   Vertex position_;
+  int open_count_ = 0;  // opens not yet closed
 };
 
 // Open a drawing context on a surface. A lost surface answers kSurfaceLost and opens nothing.

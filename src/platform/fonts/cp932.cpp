@@ -65,22 +65,6 @@ bool convert_string(const char* to, const char* from, std::string_view text, std
 
 }  // namespace
 
-std::string cp932_to_utf8(std::string_view text) {
-  std::string out;
-  if (convert_string("UTF-8", "CP932", text, &out)) return out;
-  // A broken double-byte pair: keep what converts, character by character.
-  out.clear();
-  for (std::size_t i = 0; i < text.size();) {
-    int len = 1;
-    cp932_char_at(text, i, &len);
-    std::string piece;
-    if (convert_string("UTF-8", "CP932", text.substr(i, len), &piece)) out += piece;
-    else out += '?';
-    i += len;
-  }
-  return out;
-}
-
 bool utf8_to_cp932(std::string_view text, std::string* out) {
   return convert_string("CP932", "UTF-8", text, out);
 }

@@ -29,9 +29,8 @@ inline std::uint16_t cp932_char_at(std::string_view text, std::size_t i, int* le
 // built once through iconv on first use.
 char32_t cp932_to_unicode(std::uint16_t code);
 
-// Whole-string conversions for face names at the fontconfig boundary. utf8_to_cp932 fails (false)
-// when a character has no Shift-JIS form.
-std::string cp932_to_utf8(std::string_view text);
+// A face name from fontconfig in Shift-JIS; false when a character has no Shift-JIS form (such a
+// name cannot be asked for by the engine, so it is not listed).
 bool utf8_to_cp932(std::string_view text, std::string* out);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -158,7 +159,9 @@ const Glyph& Font::load_glyph(std::uint16_t code) {
   auto it = glyphs_.find(code);
   if (it != glyphs_.end()) return it->second;
   Glyph& glyph = glyphs_[code];
-  if (code < ascii_.size()) ascii_[code] = &glyph;
+  auto& page = pages_[code >> 8];
+  if (!page) page = std::make_unique<std::array<const Glyph*, 256>>();
+  (*page)[code & 0xFF] = &glyph;
 
   // Control characters take no room and draw nothing.
   char32_t u = cp932_to_unicode(code);
@@ -204,6 +207,16 @@ const Glyph& Font::load_glyph(std::uint16_t code) {
     }
   }
   if (im.synthetic_bold && glyph.advance > 0) glyph.advance += 1;
+  if (!glyph.runs.empty()) {
+    glyph.left = glyph.top = 1 << 20;
+    glyph.right = glyph.bottom = -(1 << 20);
+    for (const GlyphRun& r : glyph.runs) {
+      glyph.left = std::min<int>(glyph.left, r.x);
+      glyph.right = std::max<int>(glyph.right, r.x + r.length);
+      glyph.top = std::min<int>(glyph.top, r.y);
+      glyph.bottom = std::max<int>(glyph.bottom, r.y + 1);
+    }
+  }
   glyph.advance_x = static_cast<std::int32_t>(std::lround(glyph.advance * cos_ * 64));
   glyph.advance_y = static_cast<std::int32_t>(std::lround(-glyph.advance * sin_ * 64));
   return glyph;

@@ -34,6 +34,8 @@ struct GlyphRun {
 
 struct Glyph {
   int advance = 0;  // whole pixels along the baseline
+  // Bounds of the runs relative to the pen (right and bottom exclusive); empty when no runs.
+  int left = 0, top = 0, right = 0, bottom = 0;
   // The advance as a 26.6 vector in the direction of the text (y down), for angled text.
   std::int32_t advance_x = 0, advance_y = 0;
   std::vector<GlyphRun> runs;
@@ -60,7 +62,9 @@ class Font {
 
   // The glyph of a CP932 character code (see cp932_char_at).
   const Glyph& glyph(std::uint16_t code) {
-    if (code < ascii_.size() && ascii_[code]) return *ascii_[code];
+    if (const auto& page = pages_[code >> 8]) {
+      if (const Glyph* g = (*page)[code & 0xFF]) return *g;
+    }
     return load_glyph(code);
   }
   // Sum of the advances of a Shift-JIS string.
@@ -78,7 +82,8 @@ class Font {
   int underline_offset_ = 1, underline_thickness_ = 1;
   double cos_ = 1.0, sin_ = 0.0;
   std::string face_path_;
-  std::array<const Glyph*, 256> ascii_{};
+  // Glyphs by code: one page of 256 pointers for each first byte met, so a lookup is two loads.
+  std::array<std::unique_ptr<std::array<const Glyph*, 256>>, 256> pages_{};
   std::unordered_map<std::uint16_t, Glyph> glyphs_;
 };
 

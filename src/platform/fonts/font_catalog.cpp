@@ -5,17 +5,29 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 
+#include "platform/encoding.h"
 #include "platform/fonts/cp932.h"
 
 namespace platform {
 namespace {
 
+// The catalog keeps a fontconfig configuration of its own rather than the library's global one,
+// so that everything fontconfig allocates for it is given back with it.
+struct Config {
+  FcConfig* handle = nullptr;
+  ~Config() {
+    if (handle) FcConfigDestroy(handle);
+  }
+};
+
 struct CatalogState {
   std::optional<std::vector<InstalledFace>> faces;
   std::map<std::tuple<std::string, int, int, bool>, FaceFile> matches;
+  std::unique_ptr<Config> config;
 };
 
 CatalogState& catalog() {
@@ -23,12 +35,22 @@ CatalogState& catalog() {
   return state;
 }
 
+FcConfig* config() {
+  CatalogState& state = catalog();
+  if (!state.config) {
+    state.config = std::make_unique<Config>();
+    state.config->handle = FcInitLoadConfigAndFonts();
+  }
+  return state.config->handle;
+}
+
 std::vector<InstalledFace> list_faces() {
   std::vector<InstalledFace> faces;
-  if (!FcInit()) return faces;
+  FcConfig* fc = config();
+  if (!fc) return faces;
   FcPattern* pattern = FcPatternCreate();
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_LANG, FC_SYMBOL, nullptr);
-  FcFontSet* set = FcFontList(nullptr, pattern, objects);
+  FcFontSet* set = FcFontList(fc, pattern, objects);
   std::map<std::string, InstalledFace> by_name;
   for (int i = 0; set && i < set->nfont; ++i) {
     FcPattern* font = set->fonts[i];
@@ -65,11 +87,12 @@ std::vector<InstalledFace> list_faces() {
 
 FaceFile find_face(std::string_view sjis_name, std::uint8_t charset, int weight, bool italic) {
   FaceFile result;
-  if (!FcInit()) return result;
+  FcConfig* fc = config();
+  if (!fc) return result;
   std::string family;
   if (sjis_name == "標準明朝") family = "IPAMincho";
   else if (sjis_name == "標準ゴシック") family = "IPAGothic";
-  else family = cp932_to_utf8(sjis_name);
+  else family = sjis_to_utf8(sjis_name);
 
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -77,23 +100,19 @@ FaceFile find_face(std::string_view sjis_name, std::uint8_t charset, int weight,
   FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
   FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(fc, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult res = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &res);
+  FcPattern* match = FcFontMatch(fc, pattern, &res);
   if (match) {
     FcChar8* file = nullptr;
-    int index = 0, fc_weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    int index = 0;
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
       result.path = reinterpret_cast<const char*>(file);
       result.found = true;
     }
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &fc_weight);
-    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
     result.index = index;
-    result.weight = FcWeightToOpenType(fc_weight);
-    result.italic = slant != FC_SLANT_ROMAN;
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);

@@ -30,8 +30,6 @@ const std::vector<InstalledFace>& installed_faces();
 struct FaceFile {
   std::string path;
   int index = 0;
-  int weight = 400;     // the face's own weight, on the 100-900 scale
-  bool italic = false;  // the face is itself italic or oblique
   bool found = false;
 };
 

@@ -1,0 +1,252 @@
+// Presentation speed: Flip on the headless display and the SDL window upload, against memcpy.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/display.h"
+#include "ku/draw/core.h"
+#include "ku/draw/present.h"
+#include "ku/headless.h"
+#include "ku/headless_present.h"
+#include "ku/system.h"
+#include "platform/os.h"
+#include "platform/presenter.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600;
+constexpr std::size_t kBackBytes = std::size_t(kWidth) * kHeight * 2;
+
+// Wall-clock nanoseconds (<chrono> does not build under the Shift-JIS execution charset).
+double NowNs() {
+  std::timespec ts;
+  std::timespec_get(&ts, TIME_UTC);
+  return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
+}
+
+// Time of one memcpy of the 16-bit back buffer's bytes, the best of several runs with both
+// buffers in the cache: the yardstick of every ratio, at its strictest.
+double MemcpyNanoseconds() {
+  static double ns = [] {
+    std::vector<std::uint8_t> a(kBackBytes, 1), b(kBackBytes);
+    std::vector<double> runs;
+    for (int r = 0; r < 15; ++r) {
+      double t0 = NowNs();
+      for (int i = 0; i < 50; ++i) {
+        std::memcpy(b.data(), a.data(), kBackBytes);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+      }
+      runs.push_back((NowNs() - t0) / 50);
+    }
+    return *std::min_element(runs.begin(), runs.end());
+  }();
+  return ns;
+}
+
+// Runs the body once per iteration and reports its wall time per call as a multiple of memcpy,
+// and this process's processor time likewise (the difference is time spent waiting, for
+// instance for the display server).
+template <typename Body>
+void Timed(benchmark::State& state, Body body) {
+  const double memcpy_ns = MemcpyNanoseconds();
+  double total = 0;
+  const std::clock_t cpu0 = std::clock();
+  for (auto _ : state) {
+    double t0 = NowNs();
+    body();
+    total += NowNs() - t0;
+  }
+  const double cpu_ns = double(std::clock() - cpu0) * 1e9 / CLOCKS_PER_SEC;
+  const double n = double(state.iterations());
+  state.counters["x_memcpy"] = total / n / memcpy_ns;
+  state.counters["cpu_x_memcpy"] = cpu_ns / n / memcpy_ns;
+  state.counters["memcpy_us"] = memcpy_ns / 1000;
+}
+
+// Changes a few pixels a frame, as a game does, so nothing can take a frame for the last one.
+void Touch(platform::Surface& s, int frame) {
+  std::uint16_t v = static_cast<std::uint16_t>(frame * 2654435761u >> 16);
+  for (int y = 0; y < s.height(); y += 37) std::memcpy(s.data() + y * s.pitch() + (frame % 64) * 2, &v, 2);
+}
+
+void BM_Memcpy(benchmark::State& state) {
+  std::vector<std::uint8_t> a(kBackBytes, 1), b(kBackBytes);
+  Timed(state, [&] {
+    std::memcpy(b.data(), a.data(), kBackBytes);
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  });
+  state.SetBytesProcessed(state.iterations() * kBackBytes);
+}
+BENCHMARK(BM_Memcpy)->UseRealTime();
+
+// kuDraw::Flip on the headless display: no effect, no viewer, no vertical-blank wait.
+void BM_FlipHeadless(benchmark::State& state) {
+  kuHeadless::select();
+  kuHeadless::reset();
+  kuHeadless::reset_presenter();
+  kuSystem::ResetAllState();
+  kuDraw::ResetPresentation();
+  kuSystem::shell.full_screen = 0;
+  if (kuDraw::Screen(kWidth, kHeight, 1) != 1) {
+    state.SkipWithError("no headless display");
+    return;
+  }
+  kuDraw::SetWaitVBlank(0);
+  platform::Surface& back = *kuDraw::BackBuffer();
+  int frame = 0;
+  Timed(state, [&] {
+    Touch(back, ++frame);
+    kuDraw::Flip();
+  });
+  state.SetBytesProcessed(state.iterations() * kBackBytes);
+  if (kuHeadless::presented_frames() != frame) state.SkipWithError("frames were not presented");
+  kuDraw::ReleaseScreen();
+}
+BENCHMARK(BM_FlipHeadless)->UseRealTime();
+
+// The conversion alone, 5-6-5 into a 32-bit buffer the size of the window.
+void BM_Convert565ToXrgb(benchmark::State& state) {
+  auto back = platform::Surface::create(kWidth, kHeight, platform::PixelFormat::rgb565(),
+                                        platform::Placement::System);
+  std::vector<std::uint32_t> window(std::size_t(kWidth) * kHeight);
+  int frame = 0;
+  Timed(state, [&] {
+    Touch(*back, ++frame);
+    platform::convert_pixels(back->data(), back->pitch(), back->format(),
+                             reinterpret_cast<std::uint8_t*>(window.data()), kWidth * 4,
+                             platform::PixelFormat::xrgb8888(), kWidth, kHeight);
+    benchmark::DoNotOptimize(window.data());
+  });
+  state.SetBytesProcessed(state.iterations() * kBackBytes);
+}
+BENCHMARK(BM_Convert565ToXrgb)->UseRealTime();
+
+// The main window on the SDL backend (skipped without a display).
+struct SdlWindow {
+  bool ok = false;
+  std::string why;
+  int x = 0, y = 0;
+
+  SdlWindow() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x11 == nullptr || *x11 == 0) && (wayland == nullptr || *wayland == 0)) {
+      why = "DISPLAY is not set (run under xvfb-run)";
+      return;
+    }
+    platform::select_backend(platform::Backend::Sdl);
+    if (!platform::os().start(&why)) return;
+    platform::WindowDesc desc;
+    desc.caption = "present bench";
+    desc.x = 40;
+    desc.y = 40;
+    desc.client_width = kWidth;
+    desc.client_height = kHeight;
+    if (!platform::os().create_window(desc)) {
+      why = "the window could not be made";
+      return;
+    }
+    platform::Event e;
+    while (platform::os().poll_event(&e)) {
+      if (e.kind == platform::EventKind::WindowMoved) {
+        x = e.x;
+        y = e.y;
+      }
+    }
+    ok = true;
+  }
+  ~SdlWindow() {
+    if (ok) platform::os().destroy_window();
+    platform::os().stop();
+    platform::select_backend(platform::Backend::Headless);
+  }
+};
+
+// Fills a surface with a picture that depends on the seed in every pixel.
+void Paint(platform::Surface& s, int seed) {
+  for (int y = 0; y < s.height(); ++y) {
+    auto* row = reinterpret_cast<std::uint16_t*>(s.data() + y * s.pitch());
+    for (int x = 0; x < s.width(); ++x) row[x] = static_cast<std::uint16_t>(x * 31 + y * 7 + seed);
+  }
+}
+
+// The SDL backend's present: conversion into the window surface and its upload to the X server
+// (shared memory, then a round trip until the server has copied it). Every pixel changes every
+// frame: two different pictures are presented in turn.
+void BM_PresentSdlWindow(benchmark::State& state) {
+  SdlWindow window;
+  if (!window.ok) {
+    std::fprintf(stderr, "SDL present skipped: %s\n", window.why.c_str());
+    state.SkipWithError(("no display: " + window.why).c_str());
+    return;
+  }
+  std::unique_ptr<platform::Surface> frames[2];
+  for (int i = 0; i < 2; ++i) {
+    frames[i] = platform::Surface::create(kWidth, kHeight, platform::PixelFormat::rgb565(),
+                                          platform::Placement::System);
+    Paint(*frames[i], i * 1000 + 1);
+  }
+  const platform::Rect src{0, 0, kWidth, kHeight};
+  const platform::Rect dst{window.x, window.y, window.x + kWidth, window.y + kHeight};
+  int frame = 0;
+  platform::Result result = platform::kOk;
+  Timed(state, [&] {
+    result |= platform::present(*frames[++frame & 1], src, dst);
+    platform::Event e;
+    while (platform::os().poll_event(&e)) {
+    }
+  });
+  state.SetBytesProcessed(state.iterations() * kBackBytes);
+  if (result != platform::kOk) state.SkipWithError("present failed");
+}
+BENCHMARK(BM_PresentSdlWindow)->UseRealTime()->MinTime(2.0);
+
+// SDL's own way of doing the same, side by side: a blit of the 5-6-5 frame onto the window
+// surface (SDL converts the pixels) and the same upload.
+void BM_SdlBlitToWindow(benchmark::State& state) {
+  SdlWindow window;
+  if (!window.ok) {
+    std::fprintf(stderr, "SDL blit skipped: %s\n", window.why.c_str());
+    state.SkipWithError(("no display: " + window.why).c_str());
+    return;
+  }
+  std::unique_ptr<platform::Surface> frames[2];
+  SDL_Surface* sdl_frames[2];
+  for (int i = 0; i < 2; ++i) {
+    frames[i] = platform::Surface::create(kWidth, kHeight, platform::PixelFormat::rgb565(),
+                                          platform::Placement::System);
+    Paint(*frames[i], i * 1000 + 1);
+    sdl_frames[i] = SDL_CreateRGBSurfaceWithFormatFrom(frames[i]->data(), kWidth, kHeight, 16,
+                                                       frames[i]->pitch(), SDL_PIXELFORMAT_RGB565);
+  }
+  SDL_Window* w = sdl_main_window();
+  SDL_Surface* target = SDL_GetWindowSurface(w);
+  int frame = 0;
+  int result = 0;
+  Timed(state, [&] {
+    result |= SDL_BlitSurface(sdl_frames[++frame & 1], nullptr, target, nullptr);
+    result |= SDL_UpdateWindowSurface(w);
+    platform::Event e;
+    while (platform::os().poll_event(&e)) {
+    }
+  });
+  for (SDL_Surface* f : sdl_frames) SDL_FreeSurface(f);
+  state.SetBytesProcessed(state.iterations() * kBackBytes);
+  if (result != 0) state.SkipWithError("SDL blit failed");
+}
+BENCHMARK(BM_SdlBlitToWindow)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
