@@ -76,7 +76,9 @@ void Timed(benchmark::State& state, Body body) {
 // Changes a few pixels a frame, as a game does, so nothing can take a frame for the last one.
 void Touch(platform::Surface& s, int frame) {
   std::uint16_t v = static_cast<std::uint16_t>(frame * 2654435761u >> 16);
-  for (int y = 0; y < s.height(); y += 37) std::memcpy(s.data() + y * s.pitch() + (frame % 64) * 2, &v, 2);
+  for (int y = 0; y < s.height(); y += 37) {
+    std::memcpy(s.data() + y * s.pitch() + (frame % 64) * 2, &v, 2);
+  }
 }
 
 void BM_Memcpy(benchmark::State& state) {
@@ -211,6 +213,28 @@ void BM_PresentSdlWindow(benchmark::State& state) {
   if (result != platform::kOk) state.SkipWithError("present failed");
 }
 BENCHMARK(BM_PresentSdlWindow)->UseRealTime()->MinTime(2.0);
+
+// The upload alone, without converting anything: the share of a present that is the display
+// server's copy and the round trip SDL waits for.
+void BM_SdlUpdateWindowOnly(benchmark::State& state) {
+  SdlWindow window;
+  if (!window.ok) {
+    std::fprintf(stderr, "SDL update skipped: %s\n", window.why.c_str());
+    state.SkipWithError(("no display: " + window.why).c_str());
+    return;
+  }
+  SDL_Window* w = sdl_main_window();
+  SDL_GetWindowSurface(w);
+  int result = 0;
+  Timed(state, [&] {
+    result |= SDL_UpdateWindowSurface(w);
+    platform::Event e;
+    while (platform::os().poll_event(&e)) {
+    }
+  });
+  if (result != 0) state.SkipWithError("SDL update failed");
+}
+BENCHMARK(BM_SdlUpdateWindowOnly)->UseRealTime()->MinTime(2.0);
 
 // SDL's own way of doing the same, side by side: a blit of the 5-6-5 frame onto the window
 // surface (SDL converts the pixels) and the same upload.

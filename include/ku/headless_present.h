@@ -1,4 +1,4 @@
-// Test controls of the headless presenter: the last presented frame, the screen it landed on, waits.
+// Test controls of the headless presenter: the last frame, the screen it landed on, the waits.
 #pragma once
 
 #include <cstdint>

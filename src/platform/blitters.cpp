@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <immintrin.h>
+
 namespace platform::blit {
 namespace {
 
@@ -87,15 +89,11 @@ void build_runs_of(const std::uint8_t* pixels, int pitch, int width, int height,
 }
 
 // Spans are mostly short: fixed-size moves inline beat a call to memcpy; long ones go to memcpy.
-// n is a multiple of 2.
-inline void copy_span(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
-  if (n > 256) {
-    std::memcpy(d, s, n);
-  } else if (n >= 32) {
-    std::size_t i = 0;
-    for (; i + 32 <= n; i += 32) std::memcpy(d + i, s + i, 32);
-    if (i != n) std::memcpy(d + n - 32, s + n - 32, 32);
-  } else if (n >= 16) {
+// n is a multiple of 2. Shorter than a block, the first and the last few bytes are moved
+// (overlapping in the middle), so there is no loop.
+__attribute__((always_inline)) inline void copy_small(std::uint8_t* d, const std::uint8_t* s,
+                                                      std::size_t n) {
+  if (n >= 16) {
     std::memcpy(d, s, 16);
     std::memcpy(d + n - 16, s + n - 16, 16);
   } else if (n >= 8) {
@@ -108,6 +106,43 @@ inline void copy_span(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
     std::memcpy(d, s, 2);
   }
 }
+
+struct SpanCopyBase {
+  __attribute__((always_inline)) static void copy(std::uint8_t* d, const std::uint8_t* s,
+                                                  std::size_t n) {
+    if (n > 256) {
+      std::memcpy(d, s, n);
+    } else if (n >= 32) {
+      std::size_t i = 0;
+      for (; i + 32 <= n; i += 32) std::memcpy(d + i, s + i, 32);
+      if (i != n) std::memcpy(d + n - 32, s + n - 32, 32);
+    } else {
+      copy_small(d, s, n);
+    }
+  }
+};
+
+// The same with 32-byte moves, for processors that have them.
+struct SpanCopyAvx2 {
+  __attribute__((target("avx2"))) static void copy(std::uint8_t* d, const std::uint8_t* s,
+                                                   std::size_t n) {
+    if (n > 256) {
+      std::memcpy(d, s, n);
+    } else if (n >= 32) {
+      std::size_t i = 0;
+      for (; i + 32 <= n; i += 32) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
+      }
+      if (i != n) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 32),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 32)));
+      }
+    } else {
+      copy_small(d, s, n);
+    }
+  }
+};
 
 }  // namespace
 
@@ -153,9 +188,11 @@ void copy_keyed(const Copy& c, int bytes_per_pixel, std::uint32_t key) {
   }
 }
 
-// Built twice, for AVX2 and for the x86-64 baseline; the loader picks the one the CPU runs.
-__attribute__((target_clones("arch=haswell", "default")))
-void copy_runs(const Copy& c, int bpp, const KeyRuns& runs, int src_x, int src_y) {
+namespace {
+
+// Flattened into each of the two entry points below, so the span copies inline into the loop.
+template <class SpanCopy>
+void copy_runs_with(const Copy& c, int bpp, const KeyRuns& runs, int src_x, int src_y) {
   const int x_end = src_x + c.width;
   const std::uint8_t* s = c.src;
   std::uint8_t* d = c.dst;
@@ -165,7 +202,7 @@ void copy_runs(const Copy& c, int bpp, const KeyRuns& runs, int src_x, int src_y
     // The whole width: every span is drawn as it stands.
     for (int y = 0; y < c.height; ++y) {
       for (const Span *span = spans + rows[y], *last = spans + rows[y + 1]; span != last; ++span) {
-        copy_span(d + span->begin * bpp, s + span->begin * bpp,
+        SpanCopy::copy(d + span->begin * bpp, s + span->begin * bpp,
                   static_cast<std::size_t>(span->end - span->begin) * bpp);
       }
       s += c.src_pitch;
@@ -187,12 +224,42 @@ void copy_runs(const Copy& c, int bpp, const KeyRuns& runs, int src_x, int src_y
     for (; span != last && span->begin < x_end; ++span) {
       const int b = std::max<int>(span->begin, src_x);
       const int e = std::min<int>(span->end, x_end);
-      copy_span(d + static_cast<std::ptrdiff_t>(b - src_x) * bpp,
+      SpanCopy::copy(d + static_cast<std::ptrdiff_t>(b - src_x) * bpp,
                 s + static_cast<std::ptrdiff_t>(b - src_x) * bpp,
                 static_cast<std::size_t>(e - b) * bpp);
     }
     s += c.src_pitch;
     d += c.dst_pitch;
+  }
+}
+
+__attribute__((target("avx2"), flatten)) void copy_runs_avx2(const Copy& c, int bpp, const KeyRuns& runs,
+                                                   int src_x, int src_y) {
+  copy_runs_with<SpanCopyAvx2>(c, bpp, runs, src_x, src_y);
+}
+
+__attribute__((flatten)) void copy_runs_base(const Copy& c, int bpp, const KeyRuns& runs,
+                                             int src_x, int src_y) {
+  copy_runs_with<SpanCopyBase>(c, bpp, runs, src_x, src_y);
+}
+
+}  // namespace
+
+namespace {
+bool wide_moves = __builtin_cpu_supports("avx2");
+}  // namespace
+
+bool use_wide_moves(bool on) {
+  const bool before = wide_moves;
+  wide_moves = on && __builtin_cpu_supports("avx2");
+  return before;
+}
+
+void copy_runs(const Copy& c, int bpp, const KeyRuns& runs, int src_x, int src_y) {
+  if (wide_moves) {
+    copy_runs_avx2(c, bpp, runs, src_x, src_y);
+  } else {
+    copy_runs_base(c, bpp, runs, src_x, src_y);
   }
 }
 

@@ -37,6 +37,9 @@ void copy_keyed(const Copy& c, int bytes_per_pixel, std::uint32_t key);
 // Keyed copy through the source's run list; src_x, src_y is the source rectangle's corner in the
 // surface the runs describe (c.src points at that corner).
 void copy_runs(const Copy& c, int bytes_per_pixel, const KeyRuns& runs, int src_x, int src_y);
+// Span copies use 32-byte moves where the processor has them; false keeps to the x86-64
+// baseline (tests run both). Returns the previous setting.
+bool use_wide_moves(bool on);
 // Builds the run list of a width x height surface for key.
 void build_runs(const std::uint8_t* pixels, int pitch, int width, int height, int bytes_per_pixel,
                 std::uint32_t key, KeyRuns* out);

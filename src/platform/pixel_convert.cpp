@@ -173,7 +173,8 @@ __attribute__((target("avx2"))) int rows_16_to_xrgb_avx2(const std::uint16_t* s,
     __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
     __m256i r, g;
     if constexpr (GreenBits == 6) {
-      r = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 8), m_f8), _mm256_srli_epi16(p, 13));
+      r = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 8), m_f8),
+                          _mm256_srli_epi16(p, 13));
       g = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 3), m_fc),
                           _mm256_and_si256(_mm256_srli_epi16(p, 9), m_03));
     } else {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pixels.h"
+#include "platform/blitters.h"
 #include "platform/surface.h"
 
 namespace {
@@ -125,28 +126,40 @@ void paint(Surface& s, Pattern p, std::uint32_t key, std::mt19937& rng) {
   }
 }
 
+// Puts the span copies' choice of moves back when a test ends, however it ends.
+struct WideMoves {
+  explicit WideMoves(bool on) : before(platform::blit::use_wide_moves(on)) {}
+  ~WideMoves() { platform::blit::use_wide_moves(before); }
+  bool before;
+};
+
 TEST(Surface, KeyedCopiesMatchThePixelByPixelRuleForEveryPatternAndFormat) {
   std::mt19937 rng(7);
-  for (const PixelFormat& f : kFormats) {
-    for (Pattern p : {Pattern::Border, Pattern::Scattered, Pattern::MostlyKey, Pattern::Opaque}) {
-      auto src = make(120, 40, f, Placement::System, 8);
-      const std::uint32_t key = f.bits == 16 ? 0xF81F : 0xFF00FF;
-      paint(*src, p, key, rng);
-      src->set_color_key(key);
-      for (int i = 0; i < 60; ++i) {
-        const int l = rng() % 120, t = rng() % 40;
-        const Rect r{l, t, l + static_cast<int>(rng() % (121 - l)),
-                     t + static_cast<int>(rng() % (41 - t))};
-        const int x = static_cast<int>(rng() % 140) - 30, y = static_cast<int>(rng() % 60) - 20;
-        const bool keyed = rng() % 4 != 0;
-        auto dst = make(100, 30, f);
-        dst->fill({0, 0, 100, 30}, 0x21);
-        std::vector<std::uint32_t> want(100 * 30, 0x21);
-        ASSERT_EQ(dst->fast_copy(x, y, *src, r, keyed), platform::kOk);
-        reference_copy(want, 100, 30, x, y, *src, r, keyed);
-        ASSERT_TRUE(pixels_are(*dst, [&](int px, int py) { return want[py * 100 + px]; }))
-            << "format " << f.bits << " pattern " << int(p) << " rect " << r.left << "," << r.top
-            << "," << r.right << "," << r.bottom << " at " << x << "," << y;
+  // With the widest moves the processor has, then with the baseline ones.
+  for (bool wide : {true, false}) {
+    WideMoves moves(wide);
+    for (const PixelFormat& f : kFormats) {
+      for (Pattern p : {Pattern::Border, Pattern::Scattered, Pattern::MostlyKey, Pattern::Opaque}) {
+        auto src = make(120, 40, f, Placement::System, 8);
+        const std::uint32_t key = f.bits == 16 ? 0xF81F : 0xFF00FF;
+        paint(*src, p, key, rng);
+        src->set_color_key(key);
+        for (int i = 0; i < 60; ++i) {
+          const int l = rng() % 120, t = rng() % 40;
+          const Rect r{l, t, l + static_cast<int>(rng() % (121 - l)),
+                       t + static_cast<int>(rng() % (41 - t))};
+          const int x = static_cast<int>(rng() % 140) - 30, y = static_cast<int>(rng() % 60) - 20;
+          const bool keyed = rng() % 4 != 0;
+          auto dst = make(100, 30, f);
+          dst->fill({0, 0, 100, 30}, 0x21);
+          std::vector<std::uint32_t> want(100 * 30, 0x21);
+          ASSERT_EQ(dst->fast_copy(x, y, *src, r, keyed), platform::kOk);
+          reference_copy(want, 100, 30, x, y, *src, r, keyed);
+          ASSERT_TRUE(pixels_are(*dst, [&](int px, int py) { return want[py * 100 + px]; }))
+              << "format " << f.bits << " pattern " << int(p) << " rect " << r.left << ","
+              << r.top << "," << r.right << "," << r.bottom << " at " << x << "," << y
+              << (wide ? " wide moves" : " baseline moves");
+        }
       }
     }
   }

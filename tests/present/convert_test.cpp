@@ -79,25 +79,59 @@ INSTANTIATE_TEST_SUITE_P(Formats, ConvertTest, ::testing::ValuesIn(kCases),
                            return n;
                          });
 
-// Every 16-bit value through the fast 5-6-5 path agrees with the table path of the same
-// mapping expressed with another (equivalent) destination layout: xrgb read back as bytes.
-TEST(Convert, FastPathMatchesGeneralPathForEveryValue) {
-  std::vector<std::uint16_t> src(65536);
-  for (int i = 0; i < 65536; ++i) src[i] = static_cast<std::uint16_t>(i);
-  for (const PixelFormat& from : {kRgb565, kRgb555}) {
-    std::vector<std::uint32_t> fast(65536);
-    std::vector<std::uint8_t> slow(65536 * 3);
-    platform::convert_pixels(reinterpret_cast<std::uint8_t*>(src.data()), 65536 * 2, from,
-                             reinterpret_cast<std::uint8_t*>(fast.data()), 65536 * 4, kXrgb8888,
-                             65536, 1);
-    platform::convert_pixels(reinterpret_cast<std::uint8_t*>(src.data()), 65536 * 2, from,
-                             slow.data(), 65536 * 3, kRgb24, 65536, 1);
-    for (int i = 0; i < 65536; ++i) {
-      std::uint32_t s = slow[i * 3] | (slow[i * 3 + 1] << 8) | (slow[i * 3 + 2] << 16);
-      ASSERT_EQ(fast[i], s) << "pixel 0x" << std::hex << i;
-    }
+// Every 16-bit value through the vector paths (wide vectors, narrow vectors, the scalar tail;
+// streaming stores when the destination is aligned for them) agrees with the table path of the
+// same mapping written as 24-bit pixels.
+struct WholeRangeCase {
+  const char* name;
+  PixelFormat from;
+  int width;        // pixels per row: 65536 / width rows
+  int misalign;     // bytes the destination is moved off a 32-byte boundary
+};
+
+const WholeRangeCase kWholeRange[] = {
+    {"565 aligned rows of 1024", kRgb565, 1024, 0},
+    {"565 misaligned rows of 1024", kRgb565, 1024, 4},
+    {"565 long rows with a tail", kRgb565, 4096 + 3, 0},
+    {"555 aligned rows of 1024", kRgb555, 1024, 0},
+    {"555 odd rows", kRgb555, 27, 4},
+};
+
+class ConvertWholeRangeTest : public ::testing::TestWithParam<WholeRangeCase> {};
+
+TEST_P(ConvertWholeRangeTest, FastPathMatchesGeneralPath) {
+  const WholeRangeCase& c = GetParam();
+  const int height = (65536 + c.width - 1) / c.width;
+  const int pixels = c.width * height;
+  std::vector<std::uint16_t> src(pixels);
+  for (int i = 0; i < pixels; ++i) src[i] = static_cast<std::uint16_t>(i);
+  // Rows a multiple of 32 bytes apart, so only the start decides the alignment.
+  const int pitch = (c.width * 4 + 31) & ~31;
+  std::vector<std::uint8_t> storage(std::size_t(pitch) * height + 64);
+  const std::size_t lead = (32 - reinterpret_cast<std::uintptr_t>(storage.data()) % 32) % 32;
+  std::uint8_t* fast = storage.data() + lead + c.misalign;
+  std::vector<std::uint8_t> slow(std::size_t(pixels) * 3);
+  platform::convert_pixels(reinterpret_cast<std::uint8_t*>(src.data()), c.width * 2, c.from, fast,
+                           pitch, kXrgb8888, c.width, height);
+  platform::convert_pixels(reinterpret_cast<std::uint8_t*>(src.data()), c.width * 2, c.from,
+                           slow.data(), c.width * 3, kRgb24, c.width, height);
+  for (int i = 0; i < pixels; ++i) {
+    const int x = i % c.width, y = i / c.width;
+    std::uint32_t f;
+    std::memcpy(&f, fast + std::size_t(y) * pitch + x * 4, 4);
+    const std::uint32_t s = slow[i * 3] | (slow[i * 3 + 1] << 8) | (slow[i * 3 + 2] << 16);
+    ASSERT_EQ(f, s) << "pixel 0x" << std::hex << i;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, ConvertWholeRangeTest, ::testing::ValuesIn(kWholeRange),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return n;
+                         });
 
 // Rows are addressed by pitch on both sides: padding bytes are neither read into pixels nor
 // written.

@@ -1,4 +1,5 @@
 // Screen effects drawn by kuDraw::Flip: the pattern type over its ten levels, and types 1 to 12.
+#include <filesystem>
 #include <vector>
 
 #include "present/present_fixture.h"
@@ -17,7 +18,9 @@ class PatternEffectTest : public PresentTest {
     PresentTest::SetUp();
     int n = kuDraw::CreateObject(640, 48, 2);
     ASSERT_GE(n, 4);
-    for (int f = 1; f <= 10; ++f) fill_rect(object(n), {64 * (f - 1), 0, 64 * f, 48}, PatternColor(f));
+    for (int f = 1; f <= 10; ++f) {
+      fill_rect(object(n), {64 * (f - 1), 0, 64 * f, 48}, PatternColor(f));
+    }
     for (int f = 1; f <= 10; ++f) gfx_test::put_pixel(object(n), 64 * (f - 1) + 5, 5, 0);
     kuDraw::presentation.effect.pattern = n;
     kuDraw::presentation.effect.type = 0;
@@ -82,9 +85,33 @@ TEST_F(PatternEffectTest, CallingAgainRestarts) {
   EXPECT_TRUE(ShowsPattern(10));
 }
 
+// The pattern picture loads keyed on black, whatever key rule was set before.
+TEST_F(PresentTest, LoadEffectPatternKeysOnBlack) {
+  const auto dir = ProgramDirectoryForTest();
+  WriteBmp((dir / "fade.bmp").string(), 640, 48, [](int x, int y) {
+    return x % 64 == 5 && y == 5 ? 0x000000u : 0x0000FFu * std::uint32_t(x / 64 + 1) / 10;
+  });
+  kuDraw::SetCornerKey();
+  const int n = kuDraw::LoadEffectPattern("fade.bmp");
+  std::filesystem::remove_all(dir);
+  ASSERT_GE(n, 4);
+  EXPECT_EQ(kuDraw::presentation.effect.pattern, n);
+  EXPECT_EQ(kuDraw::sprites.records[n].color_key, 0);
+  EXPECT_FALSE(kuDraw::sprites.corner_key);
+  fill(back(), kFrame);
+  kuDraw::EffectOut();
+  kuDraw::Flip();
+  EXPECT_EQ(kuHeadless::presented_pixel(0, 0), pixel(object(n), 0, 0));
+  EXPECT_NE(pixel(object(n), 0, 0), kFrame);
+  EXPECT_EQ(kuHeadless::presented_pixel(5, 5), kFrame);
+  EXPECT_EQ(kuHeadless::presented_pixel(69, 53), kFrame);
+}
+
 // Types 1 to 12 copy out of the Screen sprite (object 1), which holds a picture whose every
 // pixel tells its place; the back buffer holds kFrame.
-std::uint32_t Picture(int x, int y) { return static_cast<std::uint32_t>((x * 53 + y * 997) % 65000 + 2); }
+std::uint32_t Picture(int x, int y) {
+  return static_cast<std::uint32_t>((x * 53 + y * 997) % 65000 + 2);
+}
 
 class ScreenEffectTest : public PresentTest {
  protected:

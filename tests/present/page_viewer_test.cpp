@@ -1,6 +1,5 @@
 // The page viewer: loading, switching, scrolling within the page, and what it draws.
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,40 +9,6 @@
 namespace present_test {
 namespace {
 
-// 24-bit bottom-up BMP whose pixel (x, y) is colour(x, y) as 0xRRGGBB.
-template <typename Colour>
-void WriteBmp(const std::string& path, int w, int h, Colour colour) {
-  const int row = (w * 3 + 3) & ~3;
-  const int size = 54 + row * h;
-  std::vector<unsigned char> b(size, 0);
-  auto put32 = [&](int at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, size);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, w);
-  put32(22, h);
-  b[26] = 1;
-  b[28] = 24;
-  put32(34, row * h);
-  for (int y = 0; y < h; ++y) {
-    unsigned char* p = &b[54 + (h - 1 - y) * row];
-    for (int x = 0; x < w; ++x) {
-      std::uint32_t c = colour(x, y);
-      p[x * 3] = c & 0xFF;
-      p[x * 3 + 1] = (c >> 8) & 0xFF;
-      p[x * 3 + 2] = (c >> 16) & 0xFF;
-    }
-  }
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(b.data(), 1, b.size(), f);
-  std::fclose(f);
-}
-
 constexpr int kPageHeight = 1000;
 constexpr std::uint32_t kRed565 = 0xF800, kBlue565 = 0x001F, kGreen565 = 0x07E0;
 
@@ -51,11 +16,7 @@ class PageViewerTest : public PresentTest {
  protected:
   void SetUp() override {
     PresentTest::SetUp();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ku_present_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    kuHeadless::set_program_directory(dir_.string() + "/");
+    dir_ = ProgramDirectoryForTest();
     // The page: red above row 500, blue below, black (transparent) in its 16 left columns.
     WriteBmp((dir_ / "page.bmp").string(), kWidth, kPageHeight, [](int x, int y) {
       return x < 16 ? 0x000000u : y < 500 ? 0xFF0000u : 0x0000FFu;
@@ -173,6 +134,18 @@ TEST_F(PageViewerTest, PageFillsASmallerClipRectangle) {
   // The scroll is held to page height - clip height = 900.
   hold(kuSystem::kVkDown, 30);
   EXPECT_NEAR(kuDraw::presentation.page.scroll, 900, 0.01);
+}
+
+// Positions a game wrote far outside any picture draw nothing; the scroll is held to the page.
+TEST_F(PageViewerTest, FarOutPositionsDrawNothing) {
+  open();
+  kuDraw::presentation.page.scroll = 1e20f;
+  kuDraw::presentation.page.bg_x = -1e20f;
+  kuDraw::presentation.page.bg_y = 1e20f;
+  fill(back(), 0x0001);
+  kuDraw::Flip();
+  EXPECT_TRUE(gfx_test::pixels_are(back(), [](int, int) { return 0x0001u; }));
+  EXPECT_NEAR(kuDraw::presentation.page.scroll, 400, 0.01);
 }
 
 TEST_F(PageViewerTest, BackgroundDriftsAndWrapsWithinOneTile) {

@@ -72,6 +72,15 @@ TEST_F(PresenterTest, KeepsThePartGivenFromAPaddedSurface) {
   EXPECT_EQ(kuHeadless::screen_pixel(108, 55), 0u);
 }
 
+TEST_F(PresenterTest, EmptyRectanglePresentsAnEmptyFrame) {
+  auto s = platform::Surface::create(4, 4, platform::PixelFormat::rgb565(),
+                                     platform::Placement::System);
+  EXPECT_EQ(platform::present(*s, {2, 1, 2, 3}, {10, 10, 10, 12}), platform::kOk);
+  EXPECT_EQ(kuHeadless::presented_frames(), 1);
+  EXPECT_EQ(kuHeadless::presented_pixel(0, 0), 0u);
+  EXPECT_EQ(kuHeadless::screen_pixel(10, 10), 0u);
+}
+
 TEST_F(PresenterTest, ResetForgetsFrameAndWaits) {
   auto s = platform::Surface::create(4, 4, platform::PixelFormat::xrgb8888(),
                                      platform::Placement::System);

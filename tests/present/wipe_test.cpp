@@ -9,7 +9,9 @@ namespace {
 
 using kuDraw::WipeRect;
 
-WipeRect Clip() { return {kuDraw::clip.left, kuDraw::clip.top, kuDraw::clip.right, kuDraw::clip.bottom}; }
+WipeRect Clip() {
+  return {kuDraw::clip.left, kuDraw::clip.top, kuDraw::clip.right, kuDraw::clip.bottom};
+}
 
 testing::AssertionResult SameRect(const WipeRect& got, const WipeRect& want) {
   if (got.left == want.left && got.top == want.top && got.right == want.right &&

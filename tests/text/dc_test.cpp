@@ -174,8 +174,11 @@ TEST(DrawingContext, ShapesFarOutsideAreClippedToTheSurface) {
   EXPECT_EQ(canvas.dc->get_pixel(15, 8), 0xF8FCF8u);
   canvas.dc->set_brush({BrushStyle::Solid, 0x0000FF});
   canvas.dc->rectangle(-1000000, -1000000, 1000000, 1000000);
+  canvas.dc->rectangle(-2147483000, -2147483000, 2147483000, 2147483000);
   Vertex huge[3] = {{-1000000, -1000000}, {1000000, -5}, {-5, 1000000}};
   canvas.dc->polygon(huge, 3);
+  Vertex wild[4] = {{-2147483000, 5}, {2147483000, -2147483000}, {-2147483000, 2147483000}, {2147483000, 5}};
+  canvas.dc->bezier(wild, 4);
   EXPECT_EQ(canvas.dc->get_pixel(3, 3), 0x0000F8u);
 }
 

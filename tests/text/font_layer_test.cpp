@@ -186,3 +186,27 @@ TEST(DrawText, WrapsMeasuresAndAligns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextOut, FarAwayTextDrawsNothing) {
+  auto s = platform::Surface::create(16, 16, platform::PixelFormat::rgb565(), platform::Placement::System);
+  platform::DrawingContext* dc = nullptr;
+  ASSERT_EQ(platform::open_drawing_context(*s, &dc), platform::kOk);
+  for (int x : {2147483000, -2147483000}) {
+    dc->text_out(x, 0, "abc");
+    dc->text_out(0, x, "abc");
+    platform::Rect r{x, x, 2147483600, 2147483600};
+    dc->draw_text(&r, "abc", platform::kTextWordBreak);
+    // A measured extent past the int range stops at its end.
+    platform::Rect m{2147483645, 2147483645, 2147483647, 2147483647};
+    EXPECT_EQ(dc->draw_text(&m, "abc", platform::kTextWordBreak | platform::kTextCalcRect), 36);
+    EXPECT_EQ(m.right, 2147483647);
+    EXPECT_EQ(m.bottom, 2147483647);
+  }
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) EXPECT_EQ(dc->get_pixel(x, y), 0u);
+  platform::close_drawing_context(*s);
+}
+
+}  // namespace

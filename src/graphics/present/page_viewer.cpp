@@ -14,6 +14,15 @@ constexpr float kBackgroundSpeed = 10;  // pixels per second, up and to the left
 constexpr float kLineSpeed = 100;       // up and down arrows
 constexpr float kPageSpeed = 300;       // left and right arrows
 
+// Truncation toward zero, held inside int range (the fields are open to games, and converting a
+// float beyond it is undefined).
+int Trunc(float v) {
+  constexpr float kMost = 1 << 30;
+  if (!(v > -kMost)) return -(1 << 30);  // also NaN
+  if (v > kMost) return 1 << 30;
+  return static_cast<int>(v);
+}
+
 }  // namespace
 
 void DrawPageViewer() {
@@ -22,7 +31,7 @@ void DrawPageViewer() {
 
   for (int i = 0; i <= 10; ++i) {
     for (int j = 0; j <= 10; ++j) {
-      Blit(kTileWidth * i + static_cast<int>(v.bg_x), kTileHeight * j + static_cast<int>(v.bg_y),
+      Blit(kTileWidth * i + Trunc(v.bg_x), kTileHeight * j + Trunc(v.bg_y),
            display.page_background, 0, 0, kTileWidth, kTileHeight);
     }
   }
@@ -32,7 +41,7 @@ void DrawPageViewer() {
   if (v.bg_y <= -kTileHeight) v.bg_y += kTileHeight;
 
   const int view_height = clip.bottom - clip.top;
-  const int p = static_cast<int>(v.scroll);
+  const int p = Trunc(v.scroll);
   Blit(clip.left, clip.top, display.page_object, 0, p, clip.right - clip.left, p + view_height);
 
   switch (kuSystem::input.viewer_key) {
@@ -43,7 +52,8 @@ void DrawPageViewer() {
     default: break;
   }
   if (v.scroll < 0) v.scroll = 0;
-  if (v.scroll > v.page_height - view_height) v.scroll = static_cast<float>(v.page_height - view_height);
+  const int last = v.page_height - view_height;
+  if (v.scroll > last) v.scroll = static_cast<float>(last);
 }
 
 void LoadPage(const char* page_file, const char* background_file, int page_height) {

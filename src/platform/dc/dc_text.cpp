@@ -1,6 +1,8 @@
 // Text on a drawing context: string extents, text at a point, and text laid out in a rectangle.
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/dc/device_context.h"
@@ -31,6 +33,10 @@ void DrawingContext::draw_glyphs(int x, int y, std::string_view sjis, const Rect
   Font* font_ptr = current_font();
   if (!font_ptr) return;
   Font& font = *font_ptr;
+  // Text that far away could not reach the surface; leaving it out keeps the pixel arithmetic
+  // below well inside the int range.
+  constexpr int kFar = 1 << 28;
+  if (x < -kFar || x > kFar || y < -kFar || y > kFar) return;
   std::uint32_t fore = pixel_of(text_color_);
   if (!font.angled()) {
     int width = fill_background || font.spec().underline ? font.text_width(sjis) : 0;
@@ -39,7 +45,6 @@ void DrawingContext::draw_glyphs(int x, int y, std::string_view sjis, const Rect
       for (int row = y; row < y + font.height(); ++row) fill_span(x, x + width, row, back, clip);
     }
     int baseline = y + font.ascent();
-    // Rows of glyphs entirely outside the clip are skipped by fill_span's first test.
     int pen = x;
     int bpp = surface_->format().bytes_per_pixel();
     std::uint8_t* base = surface_->data();
@@ -207,14 +212,20 @@ int DrawingContext::draw_text(Rect* rect, std::string_view sjis, unsigned format
   Font* font_ptr = current_font();
   if (!font_ptr) return 0;
   Font& font = *font_ptr;
-  std::vector<TextLine> lines = break_lines(font, sjis, rect->width(), (format & kTextWordBreak) != 0);
+  long long box_width = static_cast<long long>(rect->right) - rect->left;
+  box_width = std::clamp<long long>(box_width, -(1LL << 30), 1LL << 30);
+  std::vector<TextLine> lines =
+      break_lines(font, sjis, static_cast<int>(box_width), (format & kTextWordBreak) != 0);
   int line_height = font.height();
   int height = static_cast<int>(lines.size()) * line_height;
   if (format & kTextCalcRect) {
     int widest = 0;
     for (const TextLine& l : lines) widest = std::max(widest, l.width);
-    rect->right = rect->left + widest;
-    rect->bottom = rect->top + height;
+    auto saturate = [](long long v) {
+      return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+    };
+    rect->right = saturate(static_cast<long long>(rect->left) + widest);
+    rect->bottom = saturate(static_cast<long long>(rect->top) + height);
     return height;
   }
   Rect clip = {std::max(rect->left, 0), std::max(rect->top, 0), std::min(rect->right, surface_->width()),
@@ -224,7 +235,8 @@ int DrawingContext::draw_text(Rect* rect, std::string_view sjis, unsigned format
   for (const TextLine& l : lines) {
     if (y >= clip.bottom) break;
     int x = rect->left;
-    if (format & kTextCenter) x = (rect->left + rect->right - l.width) / 2;
+    if (format & kTextCenter)
+      x = static_cast<int>((static_cast<long long>(rect->left) + rect->right - l.width) / 2);
     else if (format & kTextRight) x = rect->right - l.width;
     draw_glyphs(x, y, sjis.substr(l.start, l.length), clip, opaque);
     y += line_height;

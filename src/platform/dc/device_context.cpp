@@ -217,13 +217,14 @@ void DrawingContext::line_to(int x, int y) {
 void DrawingContext::rectangle(int left, int top, int right, int bottom) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  if (right - left < 1 || bottom - top < 1) return;
+  long long w = static_cast<long long>(right) - left, h = static_cast<long long>(bottom) - top;
+  if (w < 1 || h < 1) return;
   // Inside the outline the brush fills what the one-pixel frame leaves free.
   Vertex inner[4] = {{left + 1, top + 1}, {right - 1, top + 1}, {right - 1, bottom - 1}, {left + 1, bottom - 1}};
-  if (right - left > 2 && bottom - top > 2) fill_polygon(inner, 4);
+  if (w > 2 && h > 2) fill_polygon(inner, 4);
   Vertex frame[5] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}, {left, top}};
   for (int i = 0; i < 4; ++i) stroke_segment(frame[i].x, frame[i].y, frame[i + 1].x, frame[i + 1].y, false);
-  if (right - left == 1 || bottom - top == 1) stroke_segment(left, top, right - 1, bottom - 1, true);
+  if (w == 1 || h == 1) stroke_segment(left, top, right - 1, bottom - 1, true);
 }
 
 // Even-odd fill of a closed polygon with the current brush: a pixel is inside when its centre is.
@@ -250,12 +251,14 @@ void DrawingContext::fill_polygon(const Vertex* points, int count) {
       if (a.y == b.y) continue;
       double y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
       if (cy < y0 || cy >= y1) continue;
-      xs.push_back(a.x + (cy - a.y) * static_cast<double>(b.x - a.x) / (b.y - a.y));
+      xs.push_back(a.x + (cy - a.y) * (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y));
     }
     std::sort(xs.begin(), xs.end());
     for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
-      int x0 = static_cast<int>(std::ceil(xs[k] - 0.5));
-      int x1 = static_cast<int>(std::ceil(xs[k + 1] - 0.5));
+      // Crossings far off the surface are pulled to its edges before they become ints.
+      double lo = clip.left - 1.0, hi = clip.right + 1.0;
+      int x0 = static_cast<int>(std::ceil(std::clamp(xs[k] - 0.5, lo, hi)));
+      int x1 = static_cast<int>(std::ceil(std::clamp(xs[k + 1] - 0.5, lo, hi)));
       x0 = std::max(x0, clip.left);
       x1 = std::min(x1, clip.right);
       if (brush_.style == BrushStyle::Solid) {
@@ -287,13 +290,17 @@ void DrawingContext::bezier(const Vertex* points, int count) {
   for (int s = 0; s < segments; ++s) {
     const Vertex* p = points + 3 * s;
     double length = 0;
-    for (int k = 0; k < 3; ++k) length += std::hypot(p[k + 1].x - p[k].x, p[k + 1].y - p[k].y);
+    for (int k = 0; k < 3; ++k)
+      length += std::hypot(static_cast<double>(p[k + 1].x) - p[k].x, static_cast<double>(p[k + 1].y) - p[k].y);
     int steps = std::clamp(static_cast<int>(length / 3), 4, 256);
     for (int k = 1; k <= steps; ++k) {
       double t = static_cast<double>(k) / steps, u = 1 - t;
       double x = u * u * u * p[0].x + 3 * u * u * t * p[1].x + 3 * u * t * t * p[2].x + t * t * t * p[3].x;
       double y = u * u * u * p[0].y + 3 * u * u * t * p[1].y + 3 * u * t * t * p[2].y + t * t * t * p[3].y;
-      Vertex next{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+      // A curve point stays within int range; the line walk clips what lies off the surface.
+      constexpr double kFar = 1 << 30;
+      Vertex next{static_cast<int>(std::lround(std::clamp(x, -kFar, kFar))),
+                  static_cast<int>(std::lround(std::clamp(y, -kFar, kFar)))};
       if (next.x == last.x && next.y == last.y) continue;
       stroke_segment(last.x, last.y, next.x, next.y, false);
       last = next;

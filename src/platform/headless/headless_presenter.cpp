@@ -22,6 +22,18 @@ HeadlessScreen screen;
 int frame_width() { return screen.source.width(); }
 int frame_height() { return screen.source.height(); }
 
+// Raw pixel (x, y) of the kept frame; 0 outside it or before the first present.
+std::uint32_t frame_pixel(int x, int y) {
+  if (screen.presented == 0 || x < 0 || y < 0 || x >= frame_width() || y >= frame_height()) {
+    return 0;
+  }
+  const int bytes = screen.format.bytes_per_pixel();
+  const std::uint8_t* p = screen.pixels.data() + (std::size_t(y) * frame_width() + x) * bytes;
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v |= std::uint32_t(p[i]) << (8 * i);
+  return v;
+}
+
 }  // namespace
 
 // One copy of the frame: the same cost as a real upload without the conversion, which the
@@ -30,7 +42,7 @@ Result present(const Surface& back, const Rect& src_rect, const Rect& dst_rect) 
   const int bytes = back.format().bytes_per_pixel();
   const std::size_t row = std::size_t(src_rect.width()) * bytes;
   screen.pixels.resize(row * src_rect.height());
-  for (int y = 0; y < src_rect.height(); ++y) {
+  for (int y = 0; row > 0 && y < src_rect.height(); ++y) {
     std::memcpy(screen.pixels.data() + row * y,
                 back.data() + std::ptrdiff_t(src_rect.top + y) * back.pitch() +
                     std::ptrdiff_t(src_rect.left) * bytes,
@@ -44,17 +56,6 @@ Result present(const Surface& back, const Rect& src_rect, const Rect& dst_rect) 
 }
 
 void wait_vertical_blank() { ++screen.vblank_waits; }
-
-std::uint32_t frame_pixel(int x, int y) {
-  if (screen.presented == 0 || x < 0 || y < 0 || x >= frame_width() || y >= frame_height()) {
-    return 0;
-  }
-  const int bytes = screen.format.bytes_per_pixel();
-  const std::uint8_t* p = screen.pixels.data() + (std::size_t(y) * frame_width() + x) * bytes;
-  std::uint32_t v = 0;
-  for (int i = 0; i < bytes; ++i) v |= std::uint32_t(p[i]) << (8 * i);
-  return v;
-}
 
 }  // namespace platform::headless_presenter
 
