@@ -308,3 +308,35 @@ TEST_F(Sight, SoldierBMeasuresToThePrincessCentreSoldierAToHerPositionPlus24) {
 }
 
 }  // namespace
+
+namespace {
+
+// The field's radius is half its diameter, measured from its centre (position + 24) to the
+// enemy's centre, strictly.
+TEST(ShockRadius, InsideBelowHalfTheDiameter) {
+  struct Case {
+    bool powered;
+    float distance;
+    ShockStep step;
+  } cases[] = {{false, 124.9f, ShockStep::kInside}, {false, 125.0f, ShockStep::kOutside},
+               {true, 187.4f, ShockStep::kInside},  {true, 187.5f, ShockStep::kOutside}};
+  kuSystem::shell.frame_time = 1.0f / 60.0f;
+  for (const Case& c : cases) {
+    companions_reset();
+    companions.companion_state[2] = kLanded;
+    companions.companion[2].x = 100;
+    companions.companion[2].y = 100;
+    companions.companion[2].powered = c.powered ? 1 : 0;
+    SoldierEnemy s{};
+    s.state = kEnemyNormal;
+    float dx, dy, dist;
+    EXPECT_EQ(shock_field_step(s, 124.0f + c.distance, 124.0f, dx, dy, dist), c.step) << c.distance;
+    EXPECT_EQ(s.shock_diameter, c.powered ? 375.0f : 250.0f);
+    EXPECT_EQ(s.shock_time, c.powered ? 6.0f : 4.0f);
+    EXPECT_FLOAT_EQ(dist, c.distance);
+  }
+  companions_reset();
+  kuSystem::shell.frame_time = 0.0f;
+}
+
+}  // namespace

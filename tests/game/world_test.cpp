@@ -252,13 +252,15 @@ TEST_P(MapLoad, TheRoomsAreDrawnOnTheFirstFrameFromWhatTheFileHolds) {
       EXPECT_EQ(room_pixel(col, row, x, y), chip0) << col << "," << row;
     }
   } else {
-    // "0 1 99999": cell 0 is chip 0, cell 1 chip 1, and the rest repeat the chip beyond the
-    // sheet, which draws nothing (the cleared 0 stays).
+    // "0 1 -5 99999": cell 0 is chip 0, cell 1 chip 1, cell 2 a negative chip, and the rest
+    // repeat a chip beyond the sheet; chips outside the sheet draw nothing (the cleared 0 stays).
     EXPECT_EQ(world.map_data[0][1], 1);
+    EXPECT_EQ(world.map_data[0][2], -5);
     EXPECT_EQ(world.map_data[431][575], 99999);
     EXPECT_EQ(room_pixel(0, 0, 3, 3), chip0);
     EXPECT_EQ(room_pixel(0, 0, 11, 3), other);
     EXPECT_EQ(room_pixel(0, 0, 19, 3), 0u);
+    EXPECT_EQ(room_pixel(0, 0, 27, 3), 0u);
     EXPECT_EQ(room_pixel(5, 5, 700, 500), 0u);
   }
   // The current room shows inside the frame, its top-left corner at (16, 12).
@@ -267,7 +269,7 @@ TEST_P(MapLoad, TheRoomsAreDrawnOnTheFirstFrameFromWhatTheFileHolds) {
 
 INSTANTIATE_TEST_SUITE_P(Files, MapLoad,
                          ::testing::Values(MapScenario{"missing", nullptr},
-                                           MapScenario{"short", "0 1 99999"}),
+                                           MapScenario{"short", "0 1 -5 99999"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -37,9 +37,16 @@ eval "$geometry"  # X, Y, WIDTH, HEIGHT
 grab() { import -window root -crop "800x600+${X}+${Y}" +repage "$1"; }
 grab "$shots/game_start.png"
 
-# Something is drawn: the picture is not one flat colour.
+# Something is drawn: the picture is not one flat colour; the frame's left border and the world
+# inside it are both drawn (not black).
 colours=$(convert "$shots/game_start.png" -format %k info:)
 [[ "$colours" -gt 10 ]] || fail "the window shows only $colours colours"
+count_colours() { convert "$shots/game_start.png" -crop "$1" +repage -format %k info:; }
+mean_of() { convert "$shots/game_start.png" -crop "$1" +repage -colorspace Gray -format "%[fx:int(mean*255)]" info:; }
+[[ "$(count_colours 12x560+2+20)" -gt 2 ]] || fail "no frame border on the left"
+[[ "$(mean_of 12x560+2+20)" -gt 10 ]] || fail "the frame border is black"
+[[ "$(count_colours 700x500+50+50)" -gt 10 ]] || fail "no world inside the frame"
+[[ "$(mean_of 700x500+50+50)" -gt 10 ]] || fail "the world inside the frame is black"
 
 # Holding Right for a second walks the princess about 100 pixels.
 xdotool keydown --window "$win" Right
