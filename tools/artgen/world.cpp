@@ -315,7 +315,8 @@ bool World::write_catalogue(const std::string& path, std::string& error) const {
   for (std::size_t i = 0; i < chips_.size(); ++i) {
     const ChipKey& k = chips_[i];
     Terrain c = chip_centre_terrain(k);
-    const char* cls = is_water(c) ? "water" : is_barrier(c) ? "barrier" : "open";
+    const bool road = c == Terrain::path || c == Terrain::cobble || c == Terrain::bridge_ew || c == Terrain::bridge_ns;
+    const char* cls = is_water(c) ? "water" : is_barrier(c) ? "barrier" : road ? "road" : "open";
     f << i << ' ' << cls << ' ' << (k.object >= 0 ? object_kinds()[std::size_t(k.object)].name : std::string("-"));
     for (Terrain t : k.corners) f << ' ' << terrain_name(t);
     f << '\n';

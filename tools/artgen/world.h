@@ -75,7 +75,7 @@ class World {
   // The room as the game draws it from the map and the chip sheet (for previews).
   Image room_picture(const Image& sheet, int col, int row) const;
   bool write_map(const std::string& path, std::string& error) const;
-  // One line per chip: index, ground class (water, barrier, open) and what is on it.
+  // One line per chip: index, ground class (water, barrier, road, open) and what is on it.
   bool write_catalogue(const std::string& path, std::string& error) const;
 
  private:
