@@ -1,4 +1,5 @@
 // Map chips: ground textures with their edges and corners, decorations and pieces of objects.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -36,7 +37,8 @@ bool is_land(Terrain t) { return !is_water(t) && t != Terrain::bridge_ew && t !=
 struct Texturer {
   const ChipKey& key;
   Terrain t[10][17];  // [x + 1][y + 1] for x in -1..8, y in -1..15
-  Terrain at(int x, int y) const { return t[x + 1][y + 1]; }
+  // Outside the evaluated area the nearest evaluated pixel stands in.
+  Terrain at(int x, int y) const { return t[std::clamp(x, -1, 8) + 1][std::clamp(y, -1, 15) + 1]; }
   float h(int x, int y, int salt) const { return hash_unit(key.variant * 131u + salt, x + 16, y + 16); }
 
   explicit Texturer(const ChipKey& k) : key(k) {
@@ -131,6 +133,18 @@ struct Texturer {
           }
         }
         return pal("slate");
+      }
+      case Terrain::hedge: {
+        // A clipped hedge: leafy top with a lit upper rim, a dark front face along its lower edge.
+        if (at(x - 1, y) != Terrain::hedge || at(x + 1, y) != Terrain::hedge || at(x, y - 1) != Terrain::hedge) return pal("ink");
+        int d = depth_below(x, y);
+        if (d == 0) return pal("ink");
+        if (d < 5) return (x % 3 == 0) ? pal("slate") : pal("olive");
+        if (at(x, y - 2) != Terrain::hedge) return pal("lime");
+        float r = h(x, y, 14);
+        if (r < 0.15f) return pal("lime");
+        if (r < 0.45f) return pal("forest");
+        return pal("green");
       }
       case Terrain::cliff: {
         // Rock: blocks of stone lit from the upper left on top; the last rows before the lower
