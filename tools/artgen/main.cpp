@@ -2,6 +2,7 @@
 //   artgen <assets dir> <output dir> [--preview <dir>]
 // writes <output dir>/BMP/*.bmp and <output dir>/map_data.txt (plus a chip catalogue used by tests);
 // with --preview also every room as the game draws it and the whole world at a quarter of its size.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -92,9 +93,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "artgen: %s\n", error.c_str());
     return 1;
   }
-  for (auto& entry : fs::directory_iterator(assets / "grids")) {
-    if (entry.path().extension() != ".txt") continue;
-    if (!grids.load(entry.path().string(), error)) {
+  // Grid files in name order, so that the result never depends on the directory's order.
+  std::vector<fs::path> grid_files;
+  std::error_code ec;
+  for (fs::directory_iterator it(assets / "grids", ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".txt") grid_files.push_back(it->path());
+  if (ec) {
+    std::fprintf(stderr, "artgen: cannot list %s: %s\n", (assets / "grids").string().c_str(), ec.message().c_str());
+    return 1;
+  }
+  std::sort(grid_files.begin(), grid_files.end());
+  for (const auto& file : grid_files) {
+    if (!grids.load(file.string(), error)) {
       std::fprintf(stderr, "artgen: %s\n", error.c_str());
       return 1;
     }
@@ -134,7 +144,6 @@ int main(int argc, char** argv) {
       {"damenzu_ef00.bmp", BmpEncoding::rle8, magenta, [] { return make_flight_effect(); }},
   };
 
-  std::error_code ec;
   fs::create_directories(out / "BMP", ec);
   if (ec) {
     std::fprintf(stderr, "artgen: cannot create %s: %s\n", (out / "BMP").string().c_str(), ec.message().c_str());
