@@ -199,7 +199,7 @@ void draw_archer(Image& img, int facing, int pose, Eyes eyes, float squash) {
       fill_ellipse(l, cx + t * 3, hy + 3, 6 - std::fabs(t) * 1.5f, 4.5f, skin.base);
     }
   });
-  if (!back) draw_eyes(img, cx + t * 3, hy + 1, t, eyes, ink, 2.5f, 2);
+  if (!back) draw_eyes(img, cx + t * 3, hy + 2, t, eyes, ink, 2.5f, 0.5f);
   // Hands: one on the grip, one on the string.
   if (pose > 0) {
     Point d = F;
