@@ -1,4 +1,5 @@
 // Map chips: ground textures with their edges and corners, decorations and pieces of objects.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -36,7 +37,8 @@ bool is_land(Terrain t) { return !is_water(t) && t != Terrain::bridge_ew && t !=
 struct Texturer {
   const ChipKey& key;
   Terrain t[10][17];  // [x + 1][y + 1] for x in -1..8, y in -1..15
-  Terrain at(int x, int y) const { return t[x + 1][y + 1]; }
+  // Outside the evaluated area the nearest evaluated pixel stands in.
+  Terrain at(int x, int y) const { return t[std::clamp(x, -1, 8) + 1][std::clamp(y, -1, 15) + 1]; }
   float h(int x, int y, int salt) const { return hash_unit(key.variant * 131u + salt, x + 16, y + 16); }
 
   explicit Texturer(const ChipKey& k) : key(k) {
@@ -132,20 +134,35 @@ struct Texturer {
         }
         return pal("slate");
       }
+      case Terrain::hedge: {
+        // A clipped hedge: leafy top with a lit upper rim, a dark front face along its lower edge.
+        if (at(x - 1, y) != Terrain::hedge || at(x + 1, y) != Terrain::hedge || at(x, y - 1) != Terrain::hedge) return pal("ink");
+        int d = depth_below(x, y);
+        if (d == 0) return pal("ink");
+        if (d < 5) return (x % 3 == 0) ? pal("slate") : pal("olive");
+        if (at(x, y - 2) != Terrain::hedge) return pal("lime");
+        float r = h(x, y, 14);
+        if (r < 0.15f) return pal("lime");
+        if (r < 0.45f) return pal("forest");
+        return pal("green");
+      }
       case Terrain::cliff: {
+        // Rock: blocks of stone lit from the upper left on top; the last rows before the lower
+        // edge are the dark cliff face with strata.
         if (at(x, y - 1) != Terrain::cliff || at(x - 1, y) != Terrain::cliff || at(x + 1, y) != Terrain::cliff) return pal("slate");
         int d = depth_below(x, y);
         if (d < 7) {
-          // The rock face: dark strata with cracks.
-          if (d == 6) return pal("grey");
-          if ((y + x / 3) % 3 == 0) return pal("stone");
-          if (h(x, y, 8) < 0.1f) return pal("slate");
-          return d < 2 ? pal("stone") : pal("iron");
+          if (d == 6) return pal("silver");
+          if ((y + x / 3) % 3 == 0) return pal("slate");
+          if (h(x, y, 8) < 0.1f) return pal("iron");
+          return d < 2 ? pal("slate") : pal("stone");
         }
-        float r = h(x, y, 9);
-        if (r < 0.12f) return pal("moss");
-        if (r < 0.25f) return pal("iron");
-        return r < 0.4f ? pal("silver") : pal("grey");
+        int row = (y + 16) / 4, bx = (x + 16 + (row % 3) * 2) % 6, by = (y + 16) % 4;
+        float r = hash_unit(key.variant + 9, (x + 16 + (row % 3) * 2) / 6, row);
+        if (bx == 5 || by == 3) return pal("iron");
+        if (bx == 0 || by == 0) return r < 0.5f ? pal("silver") : pal("grey");
+        if (r < 0.15f) return pal("moss");
+        return r < 0.55f ? pal("grey") : pal("iron");
       }
       case Terrain::wall: {
         // Wall top: grey blocks with battlements along the outer edge; the last rows before its
@@ -566,6 +583,9 @@ const std::vector<ObjectKind>& object_kinds() {
       {"haybale", 3, 3, {Terrain::grass, Terrain::wheat}, true},
       {"scarecrow", 3, 6, {Terrain::wheat, Terrain::farmland}, true},
       {"gate", 10, 8, {Terrain::wall, Terrain::cobble, Terrain::path}, true},
+      // Trees standing out of the canopy of a dense wood.
+      {"forest_pine", 5, 8, {Terrain::forest}, true},
+      {"forest_oak", 6, 8, {Terrain::forest}, true},
   };
   return kinds;
 }
@@ -593,7 +613,8 @@ const Image& object_picture(int index) {
   Mats M;
   if (k.name == "oak") round_tree(img, M, M.leaf, false);
   else if (k.name == "apple_tree") round_tree(img, M, M.leaf, true);
-  else if (k.name == "pine") pine_tree(img, M);
+  else if (k.name == "pine" || k.name == "forest_pine") pine_tree(img, M);
+  else if (k.name == "forest_oak") round_tree(img, M, M.dark_leaf, false);
   else if (k.name == "birch") birch_tree(img, M);
   else if (k.name == "palm") palm_tree(img, M);
   else if (k.name == "red_house") house(img, M, M.red_roof);

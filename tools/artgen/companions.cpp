@@ -232,8 +232,9 @@ Image make_flight_effect() {
           // The curved front: a ring around a point behind the origin.
           float bx = along + 8, r = std::sqrt(bx * bx + across * across);
           float ang = std::fabs(std::atan2(across, bx));
-          if (ang < 0.75f && r > front + 2 - 6 * ang && r < front + 6 - 8 * ang) {
-            cell.set(x, y, r < front + 3.5f - 6 * ang ? pal("white") : pal("cyan"));
+          if (ang < 0.8f && r > front - 6 * ang && r < front + 7 - 8 * ang) {
+            float depth = r - (front - 6 * ang);
+            cell.set(x, y, depth < 1.5f ? pal("sky") : depth < 4.5f ? pal("white") : pal("cyan"));
             continue;
           }
           // Speed streaks between the companion and the front, gaps moving between the rows.

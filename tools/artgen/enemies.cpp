@@ -90,7 +90,8 @@ void draw_soldier(Image& img, const SoldierLook& L, int facing, const SoldierPos
   if (p.sword == 1) hand = {cx + side * 6, 22 + b}, tip = {cx + side * 4 - F.x * 8, 8 + b - F.y * 2};
   if (p.sword == 2) hand = {cx + F.x * 10 + side * 4 * (F.x == 0), 30 + b + F.y * 6}, tip = {hand.x + F.x * 14 + side * 6 * (F.x == 0), hand.y + F.y * 12 - (F.x != 0 ? 3 : 0)};
   if (p.sword == 3) hand = {cx + F.x * 8 - side * 2 * (F.x == 0), 33 + b + F.y * 5}, tip = {hand.x + F.x * 12 - side * 10 * (F.x == 0), hand.y + 7 + F.y * 8};
-  const bool sword_behind = back || (t != 0 && p.sword == 0 && false);
+  // Seen from the back the resting sword is behind the body; a raised or swung one is above it.
+  const bool sword_behind = back && p.sword == 0;
   if (sword_behind) draw_sword(img, L, hand, tip);
 
   // Boots.
@@ -113,7 +114,7 @@ void draw_soldier(Image& img, const SoldierLook& L, int facing, const SoldierPos
   }
   // Head and helmet.
   const float hy = 18 + b + p.squash * 3;
-  if (!back) part(img, L.ink, [&](Image& l) { shade_ellipse(l, cx + t * 1.5f, hy + 1, 9, 8, L.skin, 0, 0.05f); });
+  if (!back) part(img, L.ink, [&](Image& l) { shade_ellipse(l, cx + t * 1.5f, hy + 3, 9, 7.5f, L.skin, 0, -0.25f); });
   part(img, L.ink, [&](Image& l) {
     // Plume on top of the helmet.
     shade_ellipse(l, cx - t * 3, hy - 9, 3 + std::fabs(t) * 2, 4, L.plume, 0);
@@ -122,12 +123,15 @@ void draw_soldier(Image& img, const SoldierLook& L, int facing, const SoldierPos
     if (back) {
       shade_ellipse(l, cx, hy, 10, 9, L.metal, 0.7f);
     } else {
-      shade_ellipse(l, cx - t * 1, hy - 3, 10.5f, 7, L.metal, 0.7f);
+      shade_ellipse(l, cx - t * 1, hy - 4, 10.5f, 6.5f, L.metal, 0.7f);
       fill_rect(l, int(cx - 10 - t), int(hy + 1), 21, 2, L.metal.shadow);  // brim
       if (t != 0) fill_ellipse(l, cx - t * 6, hy + 3, 4, 5, L.metal.base);  // neck guard
     }
   });
-  if (!back) draw_eyes(img, cx + t * 1.5f, hy + 4, t, p.eyes, L.ink, 3.5f);
+  if (!back) {
+    draw_eyes(img, cx + t * 1.5f, hy + 5, t, p.eyes, L.ink, 3.5f);
+    if (p.eyes == Eyes::open) fill_rect(img, int(cx + t * 6) - 1, int(hy + 9), 2, 1, pal("plum"));
+  }
   if (!sword_behind) draw_sword(img, L, hand, tip);
 }
 
@@ -195,7 +199,7 @@ void draw_archer(Image& img, int facing, int pose, Eyes eyes, float squash) {
       fill_ellipse(l, cx + t * 3, hy + 3, 6 - std::fabs(t) * 1.5f, 4.5f, skin.base);
     }
   });
-  if (!back) draw_eyes(img, cx + t * 3, hy + 1, t, eyes, ink, 2.5f, 2);
+  if (!back) draw_eyes(img, cx + t * 3, hy + 2, t, eyes, ink, 2.5f, 0.5f);
   // Hands: one on the grip, one on the string.
   if (pose > 0) {
     Point d = F;

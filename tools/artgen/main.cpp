@@ -2,6 +2,7 @@
 //   artgen <assets dir> <output dir> [--preview <dir>]
 // writes <output dir>/BMP/*.bmp and <output dir>/map_data.txt (plus a chip catalogue used by tests);
 // with --preview also every room as the game draws it and the whole world at a quarter of its size.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -26,7 +27,41 @@ struct Output {
   std::function<Image()> draw;
 };
 
-// Every room at full size and the world at a quarter of its size, as 24-bit BMP files.
+// Draws frame (col, row) of a sheet at (x, y), leaving out the key colour.
+void blit_frame(Image& dst, const Image& sheet, int col, int row, int w, int h, int x, int y, Colour key) {
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) {
+      Colour c = sheet.get(col * w + i, row * h + j);
+      if (c != key && c != kClear) dst.set(x + i, y + j, c);
+    }
+}
+
+// A made-up moment of play in the first room, with every kind of sprite where the game puts it
+// at the start, to judge the pictures together.
+Image scene_preview(const World& world, const Image& sheet) {
+  const Colour black = pal("black"), magenta = pal("magenta");
+  Image screen(800, 600, black);
+  paste(screen, world.room_picture(sheet, 0, 0), 16, 12);
+  const Image ring_near = make_ring(152, 75.0f), ring_far = make_ring(300, 149.0f);
+  const float px = 300, py = 430;
+  blit_frame(screen, ring_far, 0, 0, 300, 300, int(px) - 102, int(py) - 102, black);
+  blit_frame(screen, ring_near, 0, 0, 152, 152, int(px) - 28, int(py) - 28, black);
+  blit_frame(screen, make_archer(), 2, 0, 48, 48, 340, 240, black);
+  blit_frame(screen, make_shield_enemy(), 0, 0, 48, 48, 340, 310, black);
+  blit_frame(screen, make_arrows(), 2, 0, 12, 12, 352, 300, black);
+  blit_frame(screen, make_soldier(0), 2, 0, 48, 48, 300, 60, magenta);
+  blit_frame(screen, make_soldier(1), 5, 1, 48, 48, 520, 60, magenta);
+  blit_frame(screen, make_swing(false), 0, 0, 32, 48, 512, 60, black);
+  for (int i = 0; i < 3; ++i) blit_frame(screen, make_companion(i, false), i == 1 ? 3 : 0, 0, 56, 56, 280 + 110 * i, 200 + (i == 2 ? 300 : 0), magenta);
+  blit_frame(screen, make_companion(0, false), 1, 4, 56, 56, 560, 400, magenta);
+  blit_frame(screen, make_flight_effect(), 1, 0, 56, 56, 560 + 28, 400, magenta);
+  blit_frame(screen, make_shock_field(), 0, 0, 250, 250, 560 - 101, 440 - 101 - 260, black);
+  blit_frame(screen, make_princess(), 8, 0, 96, 96, int(px), int(py), magenta);
+  blit_frame(screen, make_frame(), 0, 0, 800, 600, 0, 0, black);
+  return screen;
+}
+
+// Every room at full size, the world at a quarter of its size and a scene, as 24-bit BMP files.
 bool write_previews(const World& world, const fs::path& dir, std::string& error) {
   std::error_code ec;
   fs::create_directories(dir, ec);
@@ -41,7 +76,8 @@ bool write_previews(const World& world, const fs::path& dir, std::string& error)
         for (int x = 0; x < room.width / 4; ++x)
           overview.set(i * room.width / 4 + x, j * room.height / 4 + y, room.get(x * 4 + 1, y * 4 + 1));
     }
-  return write_bmp((dir / "world.bmp").string(), overview, BmpEncoding::rgb24, error);
+  return write_bmp((dir / "world.bmp").string(), overview, BmpEncoding::rgb24, error) &&
+         write_bmp((dir / "scene.bmp").string(), scene_preview(world, sheet), BmpEncoding::rgb24, error);
 }
 
 }  // namespace
@@ -57,9 +93,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "artgen: %s\n", error.c_str());
     return 1;
   }
-  for (auto& entry : fs::directory_iterator(assets / "grids")) {
-    if (entry.path().extension() != ".txt") continue;
-    if (!grids.load(entry.path().string(), error)) {
+  // Grid files in name order, so that the result never depends on the directory's order.
+  std::vector<fs::path> grid_files;
+  std::error_code ec;
+  for (fs::directory_iterator it(assets / "grids", ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".txt") grid_files.push_back(it->path());
+  if (ec) {
+    std::fprintf(stderr, "artgen: cannot list %s: %s\n", (assets / "grids").string().c_str(), ec.message().c_str());
+    return 1;
+  }
+  std::sort(grid_files.begin(), grid_files.end());
+  for (const auto& file : grid_files) {
+    if (!grids.load(file.string(), error)) {
       std::fprintf(stderr, "artgen: %s\n", error.c_str());
       return 1;
     }
@@ -99,7 +144,6 @@ int main(int argc, char** argv) {
       {"damenzu_ef00.bmp", BmpEncoding::rle8, magenta, [] { return make_flight_effect(); }},
   };
 
-  std::error_code ec;
   fs::create_directories(out / "BMP", ec);
   if (ec) {
     std::fprintf(stderr, "artgen: cannot create %s: %s\n", (out / "BMP").string().c_str(), ec.message().c_str());

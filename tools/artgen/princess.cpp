@@ -29,7 +29,7 @@ struct Look {
 
 Look look() {
   return {{pal("skin"), pal("tan"), pal("white")},
-          {pal("yellow"), pal("orange"), pal("white")},
+          {pal("yellow"), pal("tan"), pal("white")},
           {pal("pink"), pal("purple"), pal("skin")},
           {pal("crimson"), pal("plum"), pal("rose")},
           {pal("crimson"), pal("plum"), pal("rose")},
@@ -132,12 +132,12 @@ void draw_princess(Image& img, int facing, const Pose& pose) {
   });
   // Face.
   if (!back) {
-    part(img, L.ink, [&](Image& l) { shade_ellipse(l, cx + t * 2, hy + 2, 16, 14.5f, L.skin, 0, 0.05f); });
+    part(img, L.ink, [&](Image& l) { shade_ellipse(l, cx + t * 2, hy + 2, 16, 14.5f, L.skin, 0, -0.25f); });
     // Bangs: a cap of hair over the forehead with a scalloped lower edge.
     part(img, L.ink, [&](Image& l) {
       shade_ellipse(l, cx + t * 1, hy - 7, 17.5f, 9, L.hair, 0.6f);
       for (int i = -2; i <= 2; ++i) fill_ellipse(l, cx + t * 4 + i * 6.5f, hy + 1.5f, 3.2f, 2.4f + (i % 2 ? 0.8f : 0), L.hair.base);
-      if (side) shade_ellipse(l, cx - t * 9, hy + 1, 8, 11, L.hair, 0);
+      if (side) shade_ellipse(l, cx - t * 11, hy + 1, 6.5f, 10, L.hair, 0);
     });
     // Eyes, blush and mouth, shifted toward the side she looks to.
     for (int s = -1; s <= 1; s += 2) {

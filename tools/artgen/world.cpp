@@ -14,12 +14,12 @@ namespace artgen {
 namespace {
 
 const char* const kTerrainNames[] = {"grass", "path", "sand", "cobble", "farmland", "wheat", "swamp", "forest",
-                                     "cliff", "wall", "water", "deep", "falls", "bridge_ew", "bridge_ns"};
+                                     "hedge", "cliff", "wall", "water", "deep", "falls", "bridge_ew", "bridge_ns"};
 static_assert(sizeof(kTerrainNames) / sizeof(kTerrainNames[0]) == std::size_t(Terrain::count));
 
 // Terrains with straight, built edges: their borders follow the layout grid exactly.
 bool is_hard(Terrain t) {
-  return t == Terrain::wall || t == Terrain::bridge_ew || t == Terrain::bridge_ns || t == Terrain::cobble ||
+  return t == Terrain::wall || t == Terrain::hedge || t == Terrain::bridge_ew || t == Terrain::bridge_ns || t == Terrain::cobble ||
          t == Terrain::farmland || t == Terrain::wheat;
 }
 
@@ -47,7 +47,7 @@ Terrain terrain_from_name(const std::string& name, bool& ok) {
 }
 const char* terrain_name(Terrain t) { return kTerrainNames[int(t)]; }
 bool is_water(Terrain t) { return t == Terrain::water || t == Terrain::deep || t == Terrain::falls; }
-bool is_barrier(Terrain t) { return t == Terrain::forest || t == Terrain::cliff || t == Terrain::wall; }
+bool is_barrier(Terrain t) { return t == Terrain::forest || t == Terrain::hedge || t == Terrain::cliff || t == Terrain::wall; }
 
 bool World::load_room(const std::filesystem::path& file, RoomPlan& room, std::string& error) {
   std::ifstream in(file);
@@ -315,7 +315,8 @@ bool World::write_catalogue(const std::string& path, std::string& error) const {
   for (std::size_t i = 0; i < chips_.size(); ++i) {
     const ChipKey& k = chips_[i];
     Terrain c = chip_centre_terrain(k);
-    const char* cls = is_water(c) ? "water" : is_barrier(c) ? "barrier" : "open";
+    const bool road = c == Terrain::path || c == Terrain::cobble || c == Terrain::bridge_ew || c == Terrain::bridge_ns;
+    const char* cls = is_water(c) ? "water" : is_barrier(c) ? "barrier" : road ? "road" : "open";
     f << i << ' ' << cls << ' ' << (k.object >= 0 ? object_kinds()[std::size_t(k.object)].name : std::string("-"));
     for (Terrain t : k.corners) f << ' ' << terrain_name(t);
     f << '\n';

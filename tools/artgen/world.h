@@ -14,13 +14,13 @@ namespace artgen {
 
 // Ground kinds, in the order in which they win where they meet in equal shares.
 enum class Terrain : std::uint8_t {
-  grass, path, sand, cobble, farmland, wheat, swamp, forest, cliff, wall, water, deep, falls,
+  grass, path, sand, cobble, farmland, wheat, swamp, forest, hedge, cliff, wall, water, deep, falls,
   bridge_ew, bridge_ns, count
 };
 Terrain terrain_from_name(const std::string& name, bool& ok);
 const char* terrain_name(Terrain t);
 bool is_water(Terrain t);    // water, deep, falls
-bool is_barrier(Terrain t);  // forest, cliff, wall
+bool is_barrier(Terrain t);  // forest, hedge, cliff, wall
 
 constexpr int kChip = 8;
 constexpr int kRoomCols = 6, kRoomRows = 6;
@@ -75,7 +75,7 @@ class World {
   // The room as the game draws it from the map and the chip sheet (for previews).
   Image room_picture(const Image& sheet, int col, int row) const;
   bool write_map(const std::string& path, std::string& error) const;
-  // One line per chip: index, ground class (water, barrier, open) and what is on it.
+  // One line per chip: index, ground class (water, barrier, road, open) and what is on it.
   bool write_catalogue(const std::string& path, std::string& error) const;
 
  private:
