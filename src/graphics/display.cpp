@@ -13,6 +13,7 @@
 #include "ku/draw/text.h"
 #include "ku/system.h"
 #include "platform/display_mode.h"
+#include "platform/os.h"
 
 namespace kuDraw {
 
@@ -202,7 +203,9 @@ void ReleaseScreen() {
     display.mode_changed = false;
     display.set_up = false;
   }
-  // Minimising the window in full screen: the OS layer offers no minimise yet.
+  // A full-screen window (a taken mode or the desktop-size window) gets out of the way once the
+  // screen is given back, whether or not a display existed.
+  if (kuSystem::shell.full_screen || kuSystem::shell.desktop_size) platform::os().minimize_window();
 }
 
 void SetDisplayDepth(int first, int second, int third) {
