@@ -88,11 +88,11 @@ void SetPresentationRects() {
 }
 
 int Screen(int width, int height, int memory_type) {
-  // 1. Forget the previous display (a second set-up replaces it) and the error flag.
+  // 1. Forget the previous display (a second set-up replaces it) and the error flag. A display
+  // mode an earlier set-up took stays taken until the release gives it back.
   display.primary.reset();
   display.back_buffer.reset();
   display.clipper = false;
-  display.mode_changed = false;
   kuSystem::shell.error_flag = 0;
 
   // 2. Size and clip rectangle.

@@ -135,16 +135,19 @@ TEST_F(Gfx, FullScreenTriesTheThirdDepthThenReports) {
   ASSERT_EQ(kuDraw::Screen(800, 600, 1), 1);
   EXPECT_EQ(kuSystem::shell.display_depth, 16);
   EXPECT_EQ(kuHeadless::DisplayModeAttempts(), 3);
-  kuDraw::ReleaseScreen();
 
+  // A second set-up that finds no depth leaves the mode the first one took, and the release
+  // still gives it back.
   kuHeadless::RefuseDisplayDepth(16, true);
   kuDraw::SetDisplayDepth(32, 0, 16);
   EXPECT_EQ(kuDraw::Screen(800, 600, 1), 0);
   EXPECT_EQ(errors(), std::vector<std::string>{"kuDraw::Screen : 解像度が変更できません"});
   EXPECT_EQ(kuSystem::shell.error_flag, 1);
   EXPECT_EQ(kuDraw::BackBuffer(), nullptr);
+  EXPECT_EQ(kuHeadless::CurrentDisplayMode().bits, 16);
   // Releasing what little exists is safe, twice.
   kuDraw::ReleaseScreen();
+  EXPECT_EQ(kuHeadless::CurrentDisplayMode().bits, 0);
   kuDraw::ReleaseScreen();
 }
 
