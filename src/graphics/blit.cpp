@@ -58,10 +58,15 @@ inline void clipped_copy(Surface* dst, int x, int y, int object, int sl, int st,
   }
 }
 
-Result fill_back(int l, int t, int r, int b, std::uint32_t pixel) {
+// Edges come in 64 bits (the outline's edges are one pixel in from the caller's values); one
+// beyond the int range lies outside the back buffer and is refused like any other.
+Result fill_back(long long l, long long t, long long r, long long b, std::uint32_t pixel) {
   Surface* back = BackBuffer();
   if (!back) return kFail;
-  return back->fill({l, t, r, b}, pixel);
+  if (!fits_int(l) || !fits_int(t) || !fits_int(r) || !fits_int(b)) return platform::kInvalidRect;
+  return back->fill({static_cast<int>(l), static_cast<int>(t), static_cast<int>(r),
+                     static_cast<int>(b)},
+                    pixel);
 }
 
 template <class P>
@@ -134,10 +139,10 @@ Result ClearRect(int left, int top, int right, int bottom) {
 }
 
 Result FrameRect(int l, int t, int r, int b) {
-  fill_back(l, t, r, t + 1, 0);
-  fill_back(l, b - 1, r, b, 0);
-  fill_back(l, t, l + 1, b, 0);
-  return fill_back(r - 1, t, r, b, 0);
+  fill_back(l, t, r, t + 1LL, 0);
+  fill_back(l, b - 1LL, r, b, 0);
+  fill_back(l, t, l + 1LL, b, 0);
+  return fill_back(r - 1LL, t, r, b, 0);
 }
 
 Result ClearWhite() {

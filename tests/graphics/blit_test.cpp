@@ -115,6 +115,8 @@ TEST_F(Blits, GrabScreenCopiesABackBufferRectangleIntoAnObject) {
 }
 
 TEST_F(Blits, FrameRectTouchesExactlyTheOutline) {
+  // Edges at the ends of the int range are refused like any outside the back buffer.
+  EXPECT_EQ(kuDraw::FrameRect(INT_MAX, INT_MAX, INT_MIN, INT_MIN), platform::kInvalidRect);
   EXPECT_EQ(kuDraw::FrameRect(10, 10, 20, 20), platform::kOk);
   EXPECT_TRUE(pixels_are(back(), [](int x, int y) -> std::uint32_t {
     const bool inside = x >= 10 && x < 20 && y >= 10 && y < 20;
