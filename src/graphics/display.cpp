@@ -180,7 +180,8 @@ int Screen(int width, int height, int memory_type) {
   display.page_background = 0;
   SetPresentationRects();
 
-  // 18. The other subsystems. The sound device and the MIDI player are not part of this program.
+  // 18. The other subsystems. The sound device and the MIDI player (kuSound::Init, InitMidi) are
+  // not built yet, so their start is left out here.
   kuSystem::DisarmWaits();
   kuSystem::EndKeyCapture();
   kuSystem::SetSysKeyMode(0);
