@@ -82,6 +82,8 @@ std::vector<int> cursor_confinement();
 // The window as the engine made it.
 bool window_exists();
 bool window_visible();
+// Whether the engine minimised the window (a raise or a new window clears it).
+bool window_minimized();
 std::string window_caption_sjis();
 std::string window_caption_utf8();
 int window_x();

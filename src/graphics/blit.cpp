@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "graphics/display.h"
 #include "graphics/sprites.h"
@@ -15,19 +16,30 @@ ClipRect clip;
 
 using platform::Surface;
 
+namespace {
+bool fits_int(long long v) {
+  return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+}  // namespace
+
 bool ClipBlit(int x, int y, int sl, int st, int sr, int sb, ClippedBlit* out) {
-  if (x + (sr - sl) > clip.right) sr = sl + clip.right - x;
-  if (y + (sb - st) > clip.bottom) sb = st + clip.bottom - y;
-  if (x < clip.left) {
-    sl += clip.left - x;
-    x = clip.left;
+  // The four steps in 64 bits, so a position or rectangle far off the screen cannot overflow.
+  long long X = x, Y = y, L = sl, T = st, R = sr, B = sb;
+  if (X + (R - L) > clip.right) R = L + clip.right - X;
+  if (Y + (B - T) > clip.bottom) B = T + clip.bottom - Y;
+  if (X < clip.left) {
+    L += clip.left - X;
+    X = clip.left;
   }
-  if (y < clip.top) {
-    st += clip.top - y;
-    y = clip.top;
+  if (Y < clip.top) {
+    T += clip.top - Y;
+    Y = clip.top;
   }
-  if (sr < sl || sb < st) return false;
-  *out = {x, y, sl, st, sr, sb};
+  if (R < L || B < T) return false;
+  // A source rectangle beyond the int range lies inside no object: nothing to draw.
+  if (!fits_int(L) || !fits_int(T) || !fits_int(R) || !fits_int(B)) return false;
+  *out = {static_cast<int>(X), static_cast<int>(Y), static_cast<int>(L), static_cast<int>(T),
+          static_cast<int>(R), static_cast<int>(B)};
   return true;
 }
 
@@ -46,10 +58,15 @@ inline void clipped_copy(Surface* dst, int x, int y, int object, int sl, int st,
   }
 }
 
-Result fill_back(int l, int t, int r, int b, std::uint32_t pixel) {
+// Edges come in 64 bits (the outline's edges are one pixel in from the caller's values); one
+// beyond the int range lies outside the back buffer and is refused like any other.
+Result fill_back(long long l, long long t, long long r, long long b, std::uint32_t pixel) {
   Surface* back = BackBuffer();
   if (!back) return kFail;
-  return back->fill({l, t, r, b}, pixel);
+  if (!fits_int(l) || !fits_int(t) || !fits_int(r) || !fits_int(b)) return platform::kInvalidRect;
+  return back->fill({static_cast<int>(l), static_cast<int>(t), static_cast<int>(r),
+                     static_cast<int>(b)},
+                    pixel);
 }
 
 template <class P>
@@ -122,10 +139,10 @@ Result ClearRect(int left, int top, int right, int bottom) {
 }
 
 Result FrameRect(int l, int t, int r, int b) {
-  fill_back(l, t, r, t + 1, 0);
-  fill_back(l, b - 1, r, b, 0);
-  fill_back(l, t, l + 1, b, 0);
-  return fill_back(r - 1, t, r, b, 0);
+  fill_back(l, t, r, t + 1LL, 0);
+  fill_back(l, b - 1LL, r, b, 0);
+  fill_back(l, t, l + 1LL, b, 0);
+  return fill_back(r - 1LL, t, r, b, 0);
 }
 
 Result ClearWhite() {
@@ -174,6 +191,8 @@ void stretch(int x, int y, int object, int sl, int st, int sr, int sb, int width
   Surface* src = ObjectSurface(object);
   Surface* back = BackBuffer();
   if (!src || !back) return;
+  // A destination that ends beyond the int range cannot be described: nothing to draw.
+  if (!fits_int(0LL + x + width) || !fits_int(0LL + y + height)) return;
   if (display.stretch) {
     const Result r =
         back->scaled_copy({x, y, x + width, y + height}, *src, {sl, st, sr, sb}, keyed);

@@ -13,6 +13,7 @@
 #include "ku/draw/text.h"
 #include "ku/system.h"
 #include "platform/display_mode.h"
+#include "platform/os.h"
 
 namespace kuDraw {
 
@@ -87,11 +88,11 @@ void SetPresentationRects() {
 }
 
 int Screen(int width, int height, int memory_type) {
-  // 1. Forget the previous display (a second set-up replaces it) and the error flag.
+  // 1. Forget the previous display (a second set-up replaces it) and the error flag. A display
+  // mode an earlier set-up took stays taken until the release gives it back.
   display.primary.reset();
   display.back_buffer.reset();
   display.clipper = false;
-  display.mode_changed = false;
   kuSystem::shell.error_flag = 0;
 
   // 2. Size and clip rectangle.
@@ -179,7 +180,8 @@ int Screen(int width, int height, int memory_type) {
   display.page_background = 0;
   SetPresentationRects();
 
-  // 18. The other subsystems. The sound device and the MIDI player are not part of this program.
+  // 18. The other subsystems. The sound device and the MIDI player (kuSound::Init, InitMidi) are
+  // not built yet, so their start is left out here.
   kuSystem::DisarmWaits();
   kuSystem::EndKeyCapture();
   kuSystem::SetSysKeyMode(0);
@@ -202,7 +204,9 @@ void ReleaseScreen() {
     display.mode_changed = false;
     display.set_up = false;
   }
-  // Minimising the window in full screen: the OS layer offers no minimise yet.
+  // A full-screen window (a taken mode or the desktop-size window) gets out of the way once the
+  // screen is given back, whether or not a display existed.
+  if (kuSystem::shell.full_screen || kuSystem::shell.desktop_size) platform::os().minimize_window();
 }
 
 void SetDisplayDepth(int first, int second, int third) {

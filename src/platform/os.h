@@ -161,6 +161,9 @@ struct Os {
   bool (*has_window)();
   void (*show_window)(bool visible);
   void (*raise_window)();
+  // Minimise (iconify) the main window, as a full-screen program does when it gives the screen
+  // back; raise_window brings it back.
+  void (*minimize_window)();
   void (*set_caption)(std::string_view caption_sjis);
   Size (*desktop_size)();
   FrameMetrics (*frame_metrics)();

@@ -97,19 +97,24 @@ Result Surface::fast_copy(int x, int y, const Surface& src, const Rect& src_rect
   if (lost_ || src.lost_) return kSurfaceLost;
   if (!inside(src_rect, src.width_, src.height_)) return kInvalidRect;
   if (!(src.format_ == format_)) return kInvalidRect;
-  Rect s = src_rect;
-  // Clip the destination to this surface, moving the source corner with it.
-  if (x < 0) {
-    s.left -= x;
-    x = 0;
+  // Clip the destination to this surface, moving the source corner with it. Worked in 64 bits:
+  // a point far off the surface must not overflow; what is left to draw fits an int again.
+  long long sx = src_rect.left, sy = src_rect.top, dx = x, dy = y;
+  if (dx < 0) {
+    sx -= dx;
+    dx = 0;
   }
-  if (y < 0) {
-    s.top -= y;
-    y = 0;
+  if (dy < 0) {
+    sy -= dy;
+    dy = 0;
   }
-  const int w = std::min(s.right - s.left, width_ - x);
-  const int h = std::min(s.bottom - s.top, height_ - y);
-  if (w <= 0 || h <= 0) return kOk;
+  const long long wide_w = std::min<long long>(src_rect.right - sx, width_ - dx);
+  const long long wide_h = std::min<long long>(src_rect.bottom - sy, height_ - dy);
+  if (wide_w <= 0 || wide_h <= 0) return kOk;
+  const Rect s{static_cast<int>(sx), static_cast<int>(sy), src_rect.right, src_rect.bottom};
+  x = static_cast<int>(dx);
+  y = static_cast<int>(dy);
+  const int w = static_cast<int>(wide_w), h = static_cast<int>(wide_h);
 
   const int bpp = format_.bytes_per_pixel();
   const std::uint8_t* sp =
@@ -149,13 +154,25 @@ Result Surface::scaled_copy(const Rect& dst_rect, const Surface& src, const Rect
   if (lost_ || src.lost_) return kSurfaceLost;
   if (!inside(src_rect, src.width_, src.height_)) return kInvalidRect;
   if (!(src.format_ == format_)) return kInvalidRect;
-  const int dw = dst_rect.width(), dh = dst_rect.height();
+  // Sizes and offsets in 64 bits: a destination far off the surface must not overflow.
+  using Wide = long long;
+  const Wide wide_dw = Wide{dst_rect.right} - dst_rect.left;
+  const Wide wide_dh = Wide{dst_rect.bottom} - dst_rect.top;
   const int sw = src_rect.width(), sh = src_rect.height();
-  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return kOk;
+  if (wide_dw <= 0 || wide_dh <= 0 || sw <= 0 || sh <= 0) return kOk;
+  // The nearest-pixel mapping needs the destination size as an int.
+  if (wide_dw > std::numeric_limits<int>::max() || wide_dh > std::numeric_limits<int>::max()) {
+    return kInvalidRect;
+  }
+  const int dw = static_cast<int>(wide_dw), dh = static_cast<int>(wide_dh);
   // Written part of the destination rectangle, as offsets inside it.
-  const int cx0 = std::max(0, -dst_rect.left), cy0 = std::max(0, -dst_rect.top);
-  const int cx1 = std::min(dw, width_ - dst_rect.left), cy1 = std::min(dh, height_ - dst_rect.top);
-  if (cx1 <= cx0 || cy1 <= cy0) return kOk;
+  const Wide wide_cx0 = std::max<Wide>(0, -Wide{dst_rect.left});
+  const Wide wide_cy0 = std::max<Wide>(0, -Wide{dst_rect.top});
+  const Wide wide_cx1 = std::min<Wide>(dw, width_ - Wide{dst_rect.left});
+  const Wide wide_cy1 = std::min<Wide>(dh, height_ - Wide{dst_rect.top});
+  if (wide_cx1 <= wide_cx0 || wide_cy1 <= wide_cy0) return kOk;
+  const int cx0 = static_cast<int>(wide_cx0), cy0 = static_cast<int>(wide_cy0);
+  const int cx1 = static_cast<int>(wide_cx1), cy1 = static_cast<int>(wide_cy1);
 
   const int bpp = format_.bytes_per_pixel();
   // Overlap within one surface: scale from a copy of the source rectangle.

@@ -1,4 +1,6 @@
 // Blits, clipping, fills, the half fill, stretched and mirrored blits on the back buffer.
+#include <climits>
+
 #include "gfx_fixture.h"
 #include "graphics/blit.h"
 
@@ -48,6 +50,10 @@ TEST_F(Blits, ClippingAtEveryEdgeAndEmptyOrOutsideRectangles) {
       {"source outside the object", 120, 120, 5, 5, 15, 10},
       {"source partly left of the object", 120, 120, -3, 0, 5, 5},
       {"sub-rectangle", 150, 150, 3, 4, 7, 9},
+      {"at the far left of the int range", INT_MIN + 5, 120, 0, 0, 10, 10},
+      {"at the far right of the int range", INT_MAX - 5, 120, 0, 0, 10, 10},
+      {"at the far top of the int range", 120, INT_MIN, 0, 0, 10, 10},
+      {"source at the end of the int range", 120, 120, INT_MAX - 5, 0, INT_MAX, 10},
   };
   kuDraw::SetClip(100, 100, 200, 200);
   for (const Case& c : cases) {
@@ -61,10 +67,11 @@ TEST_F(Blits, ClippingAtEveryEdgeAndEmptyOrOutsideRectangles) {
       // A source rectangle outside the object draws nothing at all.
       const bool refused = c.sl < 0 || c.st < 0 || c.sr > 10 || c.sb > 10;
       EXPECT_TRUE(pixels_are(back(), [&](int X, int Y) -> std::uint32_t {
-        const int sx = c.sl + X - c.x, sy = c.st + Y - c.y;
+        const long long sx = 0LL + c.sl + X - c.x, sy = 0LL + c.st + Y - c.y;
         const bool in_clip = X >= 100 && X < 200 && Y >= 100 && Y < 200;
         const bool in_source = sx >= c.sl && sx < c.sr && sy >= c.st && sy < c.sb;
-        return !refused && in_clip && in_source ? value(sx, sy) : kBackground;
+        return !refused && in_clip && in_source ? value(static_cast<int>(sx), static_cast<int>(sy))
+                                                : kBackground;
       })) << c.what << (keyed ? " keyed" : " opaque");
     }
   }
@@ -108,6 +115,8 @@ TEST_F(Blits, GrabScreenCopiesABackBufferRectangleIntoAnObject) {
 }
 
 TEST_F(Blits, FrameRectTouchesExactlyTheOutline) {
+  // Edges at the ends of the int range are refused like any outside the back buffer.
+  EXPECT_EQ(kuDraw::FrameRect(INT_MAX, INT_MAX, INT_MIN, INT_MIN), platform::kInvalidRect);
   EXPECT_EQ(kuDraw::FrameRect(10, 10, 20, 20), platform::kOk);
   EXPECT_TRUE(pixels_are(back(), [](int x, int y) -> std::uint32_t {
     const bool inside = x >= 10 && x < 20 && y >= 10 && y < 20;
@@ -245,6 +254,10 @@ TEST_F(Blits, StretchPathsDifferInTheirTransparentColour) {
   EXPECT_EQ(get_pixel(back(), 43, 1), 0u);           // black drawn, beyond the clip
   kuDraw::StretchBlitOpaque(40, 10, s, 0, 0, 2, 1, 4, 2);
   EXPECT_EQ(get_pixel(back(), 40, 10), 0xF81Fu);
+  // A destination that runs past the int range draws nothing.
+  kuDraw::StretchBlitOpaque(INT_MAX - 1, INT_MAX - 1, s, 0, 0, 2, 1, 4, 2);
+  kuDraw::StretchBlitOpaque(INT_MIN, 0, s, 0, 0, 2, 1, INT_MAX, 2);
+  EXPECT_EQ(get_pixel(back(), 0, 0), kBackground);
 
   // Without it (known at set-up): through the Buffer sprite, keyed black, clipped.
   kuDraw::ReleaseScreen();

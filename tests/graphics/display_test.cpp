@@ -3,6 +3,7 @@
 #include "gfx_fixture.h"
 #include "graphics/blit.h"
 #include "graphics/effects/tables.h"
+#include "platform/os.h"
 
 namespace {
 
@@ -134,16 +135,19 @@ TEST_F(Gfx, FullScreenTriesTheThirdDepthThenReports) {
   ASSERT_EQ(kuDraw::Screen(800, 600, 1), 1);
   EXPECT_EQ(kuSystem::shell.display_depth, 16);
   EXPECT_EQ(kuHeadless::DisplayModeAttempts(), 3);
-  kuDraw::ReleaseScreen();
 
+  // A second set-up that finds no depth leaves the mode the first one took, and the release
+  // still gives it back.
   kuHeadless::RefuseDisplayDepth(16, true);
   kuDraw::SetDisplayDepth(32, 0, 16);
   EXPECT_EQ(kuDraw::Screen(800, 600, 1), 0);
   EXPECT_EQ(errors(), std::vector<std::string>{"kuDraw::Screen : 解像度が変更できません"});
   EXPECT_EQ(kuSystem::shell.error_flag, 1);
   EXPECT_EQ(kuDraw::BackBuffer(), nullptr);
+  EXPECT_EQ(kuHeadless::CurrentDisplayMode().bits, 16);
   // Releasing what little exists is safe, twice.
   kuDraw::ReleaseScreen();
+  EXPECT_EQ(kuHeadless::CurrentDisplayMode().bits, 0);
   kuDraw::ReleaseScreen();
 }
 
@@ -176,6 +180,41 @@ TEST_F(Gfx, ReleaseEmptiesEveryRecordOnceAndASecondReleaseDoesNothing) {
   }
   kuDraw::ReleaseScreen();
   EXPECT_FALSE(kuDraw::display.set_up);
+}
+
+TEST_F(Gfx, ReleaseMinimisesTheWindowOnlyInFullScreenWithOrWithoutADisplay) {
+  struct Case {
+    const char* what;
+    int full_screen, desktop_size;
+    bool set_up;
+    bool minimised;
+  } cases[] = {
+      {"window mode", 0, 0, true, false},
+      {"full screen", 1, 0, true, true},
+      {"full screen, no display", 1, 0, false, true},
+      {"desktop-size window", 0, 1, true, true},
+  };
+  for (const Case& c : cases) {
+    kuHeadless::reset();
+    platform::WindowDesc desc;
+    desc.client_width = 64;
+    desc.client_height = 48;
+    desc.visible = true;
+    ASSERT_TRUE(platform::os().create_window(desc));
+    kuSystem::shell.full_screen = c.full_screen;
+    kuSystem::shell.desktop_size = c.desktop_size;
+    if (c.set_up) {
+      ASSERT_EQ(kuDraw::Screen(64, 48, 1), 1) << c.what;
+    }
+    EXPECT_FALSE(kuHeadless::window_minimized()) << c.what;
+    kuDraw::ReleaseScreen();
+    EXPECT_EQ(kuHeadless::window_minimized(), c.minimised) << c.what;
+  }
+  // The other copy's raise request brings it back.
+  platform::os().raise_window();
+  EXPECT_FALSE(kuHeadless::window_minimized());
+  kuSystem::shell.full_screen = 0;
+  kuSystem::shell.desktop_size = 0;
 }
 
 TEST_F(Gfx, PixelFormatFromTheEnvironmentAndTheTablesBuiltForIt) {

@@ -1,6 +1,7 @@
 // The surface layer over memory: pitches, keyed and opaque copies, scaled copies, fills, loss.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 #include <vector>
 
@@ -86,6 +87,29 @@ TEST(Surface, SourceRectangleOutsideTheSourceIsRefusedAndDrawsNothing) {
       }
     }
   }
+}
+
+TEST(Surface, CopiesFarOffTheSurfaceDrawNothing) {
+  auto src = make(4, 4);
+  src->fill({0, 0, 4, 4}, 0x7777);
+  auto dst = make(8, 8);
+  const int points[][2] = {{INT_MIN, 0}, {0, INT_MIN}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}};
+  for (const auto& p : points) {
+    EXPECT_EQ(dst->fast_copy(p[0], p[1], *src, {0, 0, 4, 4}, false), platform::kOk);
+  }
+  struct Case {
+    Rect dst;
+    platform::Result result;
+  } cases[] = {
+      {{INT_MIN, INT_MIN, INT_MIN + 4, INT_MIN + 4}, platform::kOk},
+      {{INT_MAX - 4, 0, INT_MAX, 4}, platform::kOk},
+      {{INT_MIN, 0, INT_MAX, 4}, platform::kInvalidRect},  // wider than an int can say
+      {{0, INT_MIN, 4, INT_MAX}, platform::kInvalidRect},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dst->scaled_copy(c.dst, *src, {0, 0, 4, 4}, false), c.result);
+  }
+  EXPECT_TRUE(pixels_are(*dst, [](int, int) { return 0u; }));
 }
 
 // Reference: what a keyed or opaque copy must leave in dst.

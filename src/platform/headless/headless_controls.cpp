@@ -95,6 +95,7 @@ std::vector<int> cursor_confinement() {
 
 bool window_exists() { return state().window; }
 bool window_visible() { return state().window_visible; }
+bool window_minimized() { return state().window_minimized; }
 std::string window_caption_sjis() { return state().caption; }
 std::string window_caption_utf8() { return platform::sjis_to_utf8(state().caption); }
 int window_x() { return state().window_x; }

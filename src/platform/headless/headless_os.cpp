@@ -63,6 +63,7 @@ void stop() {
   s.started = false;
   s.window = false;
   s.window_visible = false;
+  s.window_minimized = false;
   s.cursor_confined = false;
   s.lock_held = false;
 }
@@ -71,6 +72,7 @@ bool create_window(const WindowDesc& desc) {
   State& s = st();
   s.window = true;
   s.window_visible = desc.visible;
+  s.window_minimized = false;
   s.caption = desc.caption;
   s.window_x = desc.x;
   s.window_y = desc.y;
@@ -84,12 +86,18 @@ void destroy_window() {
   State& s = st();
   s.window = false;
   s.window_visible = false;
+  s.window_minimized = false;
 }
 
 bool has_window() { return st().window; }
 void show_window(bool visible) { st().window_visible = st().window && visible; }
 void raise_window() {
-  if (st().window) ++st().window_raises;
+  if (!st().window) return;
+  ++st().window_raises;
+  st().window_minimized = false;
+}
+void minimize_window() {
+  if (st().window) st().window_minimized = true;
 }
 void set_caption(std::string_view caption_sjis) { st().caption = std::string(caption_sjis); }
 Size desktop_size() { return st().desktop; }
@@ -236,7 +244,8 @@ const Os& headless_os() {
   static const Os record = {
       "headless",
       start, stop,
-      create_window, destroy_window, has_window, show_window, raise_window, set_caption,
+      create_window, destroy_window, has_window, show_window, raise_window, minimize_window,
+      set_caption,
       desktop_size, frame_metrics,
       poll_event, wait_event, post_event, key_down,
       cursor_position, set_cursor_position, show_cursor, confine_cursor,

@@ -48,6 +48,7 @@ struct State {
   std::string start_failure;
   bool window = false;
   bool window_visible = false;
+  bool window_minimized = false;  // minimize_window since the last raise or creation
   std::string caption;
   int window_x = 0, window_y = 0, window_width = 0, window_height = 0;
   int window_raises = 0;

@@ -158,6 +158,10 @@ void raise_window() {
   SDL_RaiseWindow(s.window);
 }
 
+void minimize_window() {
+  if (s.window) SDL_MinimizeWindow(s.window);
+}
+
 void set_caption(std::string_view caption_sjis) {
   if (s.window) SDL_SetWindowTitle(s.window, sjis_to_utf8(caption_sjis).c_str());
 }
@@ -437,7 +441,8 @@ const Os& sdl_os() {
   static const Os record = {
       "sdl",
       start, stop,
-      create_window, destroy_window, has_window, show_window, raise_window, set_caption,
+      create_window, destroy_window, has_window, show_window, raise_window, minimize_window,
+      set_caption,
       desktop_size, frame_metrics,
       poll_event, wait_event, post_event, key_down,
       cursor_position, set_cursor_position, show_cursor, confine_cursor,
