@@ -9,15 +9,31 @@
 namespace platform {
 
 // Each channel keeps its top bits (channel truncation, as a 24-bit picture drawn onto a 16-bit
-// surface keeps them).
+// surface keeps them). The placement of each channel is worked out once per format.
+class RgbPacker {
+ public:
+  explicit RgbPacker(const PixelFormat& f)
+      : red_(f.red_mask), green_(f.green_mask), blue_(f.blue_mask) {}
+  std::uint32_t operator()(std::uint32_t r, std::uint32_t g, std::uint32_t b) const {
+    return red_.place(r) | green_.place(g) | blue_.place(b);
+  }
+
+ private:
+  struct Channel {
+    explicit Channel(std::uint32_t m)
+        : mask(m), shift(std::countr_zero(m)), bits(std::popcount(m)) {}
+    std::uint32_t place(std::uint32_t v) const {
+      return bits >= 8 ? (v << (shift + bits - 8)) & mask : ((v >> (8 - bits)) << shift) & mask;
+    }
+    std::uint32_t mask;
+    int shift, bits;
+  };
+  Channel red_, green_, blue_;
+};
+
 inline std::uint32_t pack_rgb(const PixelFormat& f, std::uint32_t r, std::uint32_t g,
                               std::uint32_t b) {
-  auto place = [](std::uint32_t v, std::uint32_t mask) -> std::uint32_t {
-    const int shift = std::countr_zero(mask);
-    const int bits = std::popcount(mask);
-    return bits >= 8 ? (v << (shift + bits - 8)) & mask : ((v >> (8 - bits)) << shift) & mask;
-  };
-  return place(r, f.red_mask) | place(g, f.green_mask) | place(b, f.blue_mask);
+  return RgbPacker(f)(r, g, b);
 }
 
 // A COLORREF 0x00BBGGRR on a surface of this format.
