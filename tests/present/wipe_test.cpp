@@ -156,6 +156,30 @@ TEST_P(WipeSlowTest, MovesOnePixelAFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, WipeSlowTest, ::testing::ValuesIn(kSlow), PRESENT_CASE_NAME);
 
+struct StepCase {
+  const char* name;
+  float speed, frame_time;
+  int pixels;  // d of the first step
+};
+
+// d = trunc(frame time x speed) + 1 with the product taken in float, as the values are floats.
+const StepCase kSteps[] = {
+    {"1/60 s at 600 pixels a second", 600, 1.0f / 60, 11},
+    {"15 ms at 200 pixels a second rounds up to 3 in float", 200, 15 / 1000.0f, 4},
+    {"20 ms at 90 pixels a second", 90, 20 / 1000.0f, 2},
+};
+
+class WipeStepTest : public WipeTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(WipeStepTest, MovesTheTruncatedProductPlusOne) {
+  kuSystem::shell.frame_time = GetParam().frame_time;
+  kuDraw::StartWipe(0, 1, GetParam().speed, 0);
+  kuDraw::StepWipe();
+  EXPECT_EQ(kuDraw::clip.top, kHeight - GetParam().pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, WipeStepTest, ::testing::ValuesIn(kSteps), PRESENT_CASE_NAME);
+
 TEST_F(WipeTest, HugeSpeedFinishesInOneStep) {
   kuDraw::StartWipe(1, 6, 1e30f, 0);
   EXPECT_EQ(run(), 1);

@@ -24,11 +24,14 @@ Frame FrameOf(const Wipe& w) {
 }
 
 // Pixels to move this frame: trunc(frame time x speed) + 1, so even speed 0 moves one pixel.
+// The product is a float product, as both values are floats: in double precision 15 ms at
+// 200 pixels per second comes out just below 3 and would move one pixel less.
 // A negative speed (or frame time) would move the edges backwards without end, and a huge one
 // would overflow the edges: the step stays between 1 pixel and far more than any screen.
 int StepPixels(float speed) {
   constexpr double kMost = 1 << 20;
-  double d = std::trunc(double(kuSystem::shell.frame_time) * double(speed)) + 1;
+  const float product = kuSystem::shell.frame_time * speed;
+  double d = std::trunc(double(product)) + 1;
   if (!(d >= 1)) d = 1;  // also catches NaN
   if (d > kMost) d = kMost;
   return static_cast<int>(d);
