@@ -123,19 +123,32 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSlotCase{false, 11, "kuSystem::InitWait : ウェイトNoが範囲外です"},
                       BadSlotCase{false, -1, "kuSystem::InitWait : ウェイトNoが範囲外です"}));
 
+struct DelayCase {
+  std::uint32_t start, milliseconds;
+  std::uint32_t end;  // the clock when the delay returns
+};
+
 TEST_F(ShellTest, DelaySpinsPastItsDeadlineWithoutSleepingAndRestartsFrameTime) {
+  const DelayCase cases[] = {
+      {5000, 40, 5041},
+      // A deadline that wraps returns at the first reading (which moves the clock on by 1 ms).
+      {0xFFFFFFF0u, 0x20, 0xFFFFFFF1u},
+      // A deadline at the clock's last value is passed by the wrap itself, not waited on forever.
+      {0xFFFFFFF0u, 0x0F, 0},
+      {0xFFFFFFFFu, 0, 0},
+      {0xFFFFFFF0u, 0x0E, 0xFFFFFFFFu},
+  };
+  // Every reading moves the clock on by 1 ms.
   kuHeadless::set_spin_reads_per_ms(1);
-  kuHeadless::set_clock(5000);
-  kuSystem::Delay(40);
-  EXPECT_EQ(kuHeadless::clock(), 5041u);
+  for (const DelayCase& c : cases) {
+    kuHeadless::set_clock(c.start);
+    kuSystem::Delay(c.milliseconds);
+    EXPECT_EQ(kuHeadless::clock(), c.end) << std::hex << c.start << " + " << c.milliseconds;
+    EXPECT_EQ(timing.deadline[kuSystem::kDelaySlot], c.start + c.milliseconds);
+    EXPECT_EQ(kuSystem::shell.frame_time, 0.0f);
+    EXPECT_EQ(kuSystem::shell.frame_stamp, c.end);
+  }
   EXPECT_TRUE(kuHeadless::sleeps().empty());
-  EXPECT_EQ(kuSystem::shell.frame_time, 0.0f);
-  EXPECT_EQ(kuSystem::shell.frame_stamp, 5041u);
-  // A deadline that wraps returns at once.
-  kuHeadless::set_spin_reads_per_ms(1000);
-  kuHeadless::set_clock(0xFFFFFFF0u);
-  kuSystem::Delay(0x20);
-  EXPECT_EQ(kuHeadless::clock(), 0xFFFFFFF0u);
 }
 
 TEST_F(ShellTest, LimiterAt75PacesThirteenMillisecondsFromWaitToWait) {
