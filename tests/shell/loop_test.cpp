@@ -134,6 +134,20 @@ TEST_F(ShellTest, ActivationRestartsFrameTime) {
   EXPECT_FLOAT_EQ(shell.frame_time, 0.0f);
 }
 
+TEST_F(ShellTest, FrameStepMeasuresFrameTimeAcrossTheClockWrap) {
+  kuHeadless::set_spin_reads_per_ms(1000);
+  kuHeadless::set_clock(0xFFFFFFF8u);
+  ASSERT_TRUE(start());
+  kuSystem::SetFrameLimiter(0);
+  kuHeadless::set_clock(8);
+  kuSystem::RunLoopOnce();
+  EXPECT_FLOAT_EQ(shell.frame_time, 0.016f);
+  EXPECT_EQ(shell.frame_stamp, 8u);
+  kuHeadless::set_clock(21);
+  kuSystem::RunLoopOnce();
+  EXPECT_FLOAT_EQ(shell.frame_time, 0.013f);
+}
+
 TEST_F(ShellTest, CloseBoxReleasesOnceAndEndsTheLoop) {
   ASSERT_TRUE(start());
   kuSystem::RunLoopOnce();

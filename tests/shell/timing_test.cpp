@@ -153,39 +153,45 @@ TEST_F(ShellTest, DelaySpinsPastItsDeadlineWithoutSleepingAndRestartsFrameTime) 
 
 TEST_F(ShellTest, LimiterAt75PacesThirteenMillisecondsFromWaitToWait) {
   kuHeadless::set_spin_reads_per_ms(1);
-  kuHeadless::set_clock(1000);
-  kuSystem::SetFrameRate(75);
-  ASSERT_EQ(timing.frame_period, 13u);
-  ASSERT_EQ(timing.limiter_mark, 1000u);
   // Frames of different lengths: the coarse sleep stops 3 ms short and the spin ends the period.
   struct Frame {
     std::uint32_t work;
     std::uint32_t sleep;
   };
   const Frame frames[] = {{5, 5}, {0, 10}, {9, 1}, {10, 0}, {12, 0}};
-  std::uint32_t mark = 1000;
-  for (const Frame& f : frames) {
-    kuHeadless::advance_clock(f.work);
-    ASSERT_EQ(kuSystem::WaitFrame(), 1);
-    EXPECT_EQ(kuHeadless::sleeps().back(), f.sleep) << "work " << f.work;
-    EXPECT_EQ(timing.limiter_mark, mark + 13) << "work " << f.work;
-    EXPECT_EQ(kuHeadless::clock(), mark + 13);
-    mark += 13;
+  // The second start runs the frames across the clock's wrap.
+  for (std::uint32_t start : {1000u, 0xFFFFFFF8u}) {
+    kuHeadless::set_clock(start);
+    kuSystem::SetFrameRate(75);
+    ASSERT_EQ(timing.frame_period, 13u);
+    ASSERT_EQ(timing.limiter_mark, start);
+    std::uint32_t mark = start;
+    for (const Frame& f : frames) {
+      kuHeadless::advance_clock(f.work);
+      ASSERT_EQ(kuSystem::WaitFrame(), 1);
+      EXPECT_EQ(kuHeadless::sleeps().back(), f.sleep) << start << ", work " << f.work;
+      EXPECT_EQ(timing.limiter_mark, mark + 13) << start << ", work " << f.work;
+      EXPECT_EQ(kuHeadless::clock(), mark + 13);
+      mark += 13;
+    }
   }
 }
 
 TEST_F(ShellTest, LateFrameYieldsAndDoesNotSpinOrCatchUp) {
   kuHeadless::set_spin_reads_per_ms(1);
-  kuHeadless::set_clock(1000);
-  kuSystem::SetFrameRate(75);
-  kuHeadless::advance_clock(20);
-  kuSystem::WaitFrame();
-  EXPECT_EQ(kuHeadless::sleeps().back(), 0u);
-  EXPECT_EQ(kuHeadless::clock(), 1020u);
-  EXPECT_EQ(timing.limiter_mark, 1020u);
-  // The next period runs a full 13 ms from the late mark.
-  kuSystem::WaitFrame();
-  EXPECT_EQ(timing.limiter_mark, 1033u);
+  // The second start is late across the clock's wrap.
+  for (std::uint32_t start : {1000u, 0xFFFFFFF0u}) {
+    kuHeadless::set_clock(start);
+    kuSystem::SetFrameRate(75);
+    kuHeadless::advance_clock(20);
+    kuSystem::WaitFrame();
+    EXPECT_EQ(kuHeadless::sleeps().back(), 0u) << start;
+    EXPECT_EQ(kuHeadless::clock(), start + 20) << start;
+    EXPECT_EQ(timing.limiter_mark, start + 20) << start;
+    // The next period runs a full 13 ms from the late mark.
+    kuSystem::WaitFrame();
+    EXPECT_EQ(timing.limiter_mark, start + 33) << start;
+  }
 }
 
 TEST_F(ShellTest, LimiterOffReturnsAtOnce) {
