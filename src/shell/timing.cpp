@@ -76,8 +76,14 @@ void DisarmWaits() {
 }
 
 void Delay(std::uint32_t milliseconds) {
-  timing.deadline[kDelaySlot] = clock_now() + milliseconds;
-  while (clock_now() <= timing.deadline[kDelaySlot]) {
+  std::uint32_t start = clock_now();
+  timing.deadline[kDelaySlot] = start + milliseconds;
+  // The spin ends on the first reading past the deadline. A reading below the start means the
+  // clock went through 2^32 - 1 and so past any deadline it could have reached: without that test
+  // a deadline of 2^32 - 1 (or one the clock jumps over at the wrap) would never be passed.
+  for (;;) {
+    std::uint32_t now = clock_now();
+    if (now > timing.deadline[kDelaySlot] || now < start) break;
   }
   ResetTimer();
 }

@@ -134,6 +134,42 @@ TEST_F(ShellTest, ActivationRestartsFrameTime) {
   EXPECT_FLOAT_EQ(shell.frame_time, 0.0f);
 }
 
+TEST_F(ShellTest, WithoutRunWhileInactiveTheLoopWaitsForEventsInstead) {
+  ASSERT_TRUE(start());
+  shell.window_options = kuSystem::kOptionNotTopmost;
+  // The active flag starts at 0: nothing runs until the window is activated.
+  EXPECT_TRUE(kuSystem::RunLoopOnce());
+  EXPECT_EQ(hook_log.frames, 0);
+  kuHeadless::activate(true);
+  kuSystem::RunLoopOnce();
+  EXPECT_EQ(hook_log.frames, 1);
+  kuHeadless::activate(false);
+  EXPECT_TRUE(kuSystem::RunLoopOnce());
+  EXPECT_EQ(hook_log.frames, 1);
+  // Events are still handled while it waits; no frame runs.
+  kuHeadless::mouse_move(7, 8);
+  EXPECT_TRUE(kuSystem::RunLoopOnce());
+  EXPECT_EQ(hook_log.frames, 1);
+  EXPECT_EQ(shell.mouse_x, 7);
+  kuHeadless::activate(true);
+  kuSystem::RunLoopOnce();
+  EXPECT_EQ(hook_log.frames, 2);
+}
+
+TEST_F(ShellTest, FrameStepMeasuresFrameTimeAcrossTheClockWrap) {
+  kuHeadless::set_spin_reads_per_ms(1000);
+  kuHeadless::set_clock(0xFFFFFFF8u);
+  ASSERT_TRUE(start());
+  kuSystem::SetFrameLimiter(0);
+  kuHeadless::set_clock(8);
+  kuSystem::RunLoopOnce();
+  EXPECT_FLOAT_EQ(shell.frame_time, 0.016f);
+  EXPECT_EQ(shell.frame_stamp, 8u);
+  kuHeadless::set_clock(21);
+  kuSystem::RunLoopOnce();
+  EXPECT_FLOAT_EQ(shell.frame_time, 0.013f);
+}
+
 TEST_F(ShellTest, CloseBoxReleasesOnceAndEndsTheLoop) {
   ASSERT_TRUE(start());
   kuSystem::RunLoopOnce();

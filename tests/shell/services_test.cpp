@@ -179,6 +179,8 @@ TEST_F(ShellTest, DataDirectoryFileStripsLineFeedAndTrailingBackslash) {
       {"/保存/表\n", "/保存/表/Game/"},  // 表 ends in the byte 0x5C, which is not a separator
       {"", "/opt/Games/Game/"},
       {"\n", "/opt/Games/Game/"},
+      // The root keeps its separator, as a drive root keeps its drive: the mirror lies under it.
+      {"/\n", "//Game/"},
   };
   for (const Case& c : cases) {
     write_file(settings.path() / "datadir.txt", c.content);

@@ -123,56 +123,75 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSlotCase{false, 11, "kuSystem::InitWait : ウェイトNoが範囲外です"},
                       BadSlotCase{false, -1, "kuSystem::InitWait : ウェイトNoが範囲外です"}));
 
+struct DelayCase {
+  std::uint32_t start, milliseconds;
+  std::uint32_t end;  // the clock when the delay returns
+};
+
 TEST_F(ShellTest, DelaySpinsPastItsDeadlineWithoutSleepingAndRestartsFrameTime) {
+  const DelayCase cases[] = {
+      {5000, 40, 5041},
+      // A deadline that wraps returns at the first reading (which moves the clock on by 1 ms).
+      {0xFFFFFFF0u, 0x20, 0xFFFFFFF1u},
+      // A deadline at the clock's last value is passed by the wrap itself, not waited on forever.
+      {0xFFFFFFF0u, 0x0F, 0},
+      {0xFFFFFFFFu, 0, 0},
+      {0xFFFFFFF0u, 0x0E, 0xFFFFFFFFu},
+  };
+  // Every reading moves the clock on by 1 ms.
   kuHeadless::set_spin_reads_per_ms(1);
-  kuHeadless::set_clock(5000);
-  kuSystem::Delay(40);
-  EXPECT_EQ(kuHeadless::clock(), 5041u);
+  for (const DelayCase& c : cases) {
+    kuHeadless::set_clock(c.start);
+    kuSystem::Delay(c.milliseconds);
+    EXPECT_EQ(kuHeadless::clock(), c.end) << std::hex << c.start << " + " << c.milliseconds;
+    EXPECT_EQ(timing.deadline[kuSystem::kDelaySlot], c.start + c.milliseconds);
+    EXPECT_EQ(kuSystem::shell.frame_time, 0.0f);
+    EXPECT_EQ(kuSystem::shell.frame_stamp, c.end);
+  }
   EXPECT_TRUE(kuHeadless::sleeps().empty());
-  EXPECT_EQ(kuSystem::shell.frame_time, 0.0f);
-  EXPECT_EQ(kuSystem::shell.frame_stamp, 5041u);
-  // A deadline that wraps returns at once.
-  kuHeadless::set_spin_reads_per_ms(1000);
-  kuHeadless::set_clock(0xFFFFFFF0u);
-  kuSystem::Delay(0x20);
-  EXPECT_EQ(kuHeadless::clock(), 0xFFFFFFF0u);
 }
 
 TEST_F(ShellTest, LimiterAt75PacesThirteenMillisecondsFromWaitToWait) {
   kuHeadless::set_spin_reads_per_ms(1);
-  kuHeadless::set_clock(1000);
-  kuSystem::SetFrameRate(75);
-  ASSERT_EQ(timing.frame_period, 13u);
-  ASSERT_EQ(timing.limiter_mark, 1000u);
   // Frames of different lengths: the coarse sleep stops 3 ms short and the spin ends the period.
   struct Frame {
     std::uint32_t work;
     std::uint32_t sleep;
   };
   const Frame frames[] = {{5, 5}, {0, 10}, {9, 1}, {10, 0}, {12, 0}};
-  std::uint32_t mark = 1000;
-  for (const Frame& f : frames) {
-    kuHeadless::advance_clock(f.work);
-    ASSERT_EQ(kuSystem::WaitFrame(), 1);
-    EXPECT_EQ(kuHeadless::sleeps().back(), f.sleep) << "work " << f.work;
-    EXPECT_EQ(timing.limiter_mark, mark + 13) << "work " << f.work;
-    EXPECT_EQ(kuHeadless::clock(), mark + 13);
-    mark += 13;
+  // The second start runs the frames across the clock's wrap.
+  for (std::uint32_t start : {1000u, 0xFFFFFFF8u}) {
+    kuHeadless::set_clock(start);
+    kuSystem::SetFrameRate(75);
+    ASSERT_EQ(timing.frame_period, 13u);
+    ASSERT_EQ(timing.limiter_mark, start);
+    std::uint32_t mark = start;
+    for (const Frame& f : frames) {
+      kuHeadless::advance_clock(f.work);
+      ASSERT_EQ(kuSystem::WaitFrame(), 1);
+      EXPECT_EQ(kuHeadless::sleeps().back(), f.sleep) << start << ", work " << f.work;
+      EXPECT_EQ(timing.limiter_mark, mark + 13) << start << ", work " << f.work;
+      EXPECT_EQ(kuHeadless::clock(), mark + 13);
+      mark += 13;
+    }
   }
 }
 
 TEST_F(ShellTest, LateFrameYieldsAndDoesNotSpinOrCatchUp) {
   kuHeadless::set_spin_reads_per_ms(1);
-  kuHeadless::set_clock(1000);
-  kuSystem::SetFrameRate(75);
-  kuHeadless::advance_clock(20);
-  kuSystem::WaitFrame();
-  EXPECT_EQ(kuHeadless::sleeps().back(), 0u);
-  EXPECT_EQ(kuHeadless::clock(), 1020u);
-  EXPECT_EQ(timing.limiter_mark, 1020u);
-  // The next period runs a full 13 ms from the late mark.
-  kuSystem::WaitFrame();
-  EXPECT_EQ(timing.limiter_mark, 1033u);
+  // The second start is late across the clock's wrap.
+  for (std::uint32_t start : {1000u, 0xFFFFFFF0u}) {
+    kuHeadless::set_clock(start);
+    kuSystem::SetFrameRate(75);
+    kuHeadless::advance_clock(20);
+    kuSystem::WaitFrame();
+    EXPECT_EQ(kuHeadless::sleeps().back(), 0u) << start;
+    EXPECT_EQ(kuHeadless::clock(), start + 20) << start;
+    EXPECT_EQ(timing.limiter_mark, start + 20) << start;
+    // The next period runs a full 13 ms from the late mark.
+    kuSystem::WaitFrame();
+    EXPECT_EQ(timing.limiter_mark, start + 33) << start;
+  }
 }
 
 TEST_F(ShellTest, LimiterOffReturnsAtOnce) {
