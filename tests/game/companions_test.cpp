@@ -228,3 +228,32 @@ TEST_F(KnockedInFlight, StopsInMidAirForTheKnockThenFliesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+using LandingTime = GameTest;
+
+// A companion relaunched while landed keeps the landing time it had gathered: after its next
+// flight it waits only for the rest of its second.
+TEST_F(LandingTime, ARelaunchWhileLandedKeepsTheLandingTime) {
+  start_and_first_frame();
+  player.facing = 1;  // right: the sweet spot lies below her
+  place_companion_near_player(0, 0, 36);
+  Companion& c = companions.companion[0];
+  companions.companion_state[0] = kLanded;
+  c.land_timer = 0.5f;
+  // The live third action frame.
+  player.acting = 1;
+  player.frame = 2;
+  player.anim_timer = 0.0f;
+  frames(1);
+  ASSERT_EQ(companions.companion_state[0], kFlying);
+  EXPECT_EQ(c.land_timer, 0.5f);
+  EXPECT_EQ(c.flight_dir, 0);
+  ASSERT_GT(frames_until([] { return companions.companion_state[0] == kLanded; }, 200), 0);
+  const int waited = frames_until([] { return companions.companion_state[0] == kWaiting; }, 100);
+  EXPECT_NEAR(waited, 30, 2);
+  EXPECT_EQ(c.land_timer, 0.0f);
+}
+
+}  // namespace
