@@ -246,6 +246,18 @@ TEST(MapFile, NumbersBeyondTheTableAreNotRead) {
   EXPECT_EQ(read_map_text(text), total);
   EXPECT_EQ(world.map_data[1][0], kMapColumns % 1000);
   EXPECT_EQ(world.map_data[kMapRows - 1][kMapColumns - 1], (total - 1) % 1000);
+
+  // The file is taken in only as far as the numbers go: a long tail stays unread.
+  const std::size_t numbers = text.size();
+  text.append(std::size_t{8} << 20, '7');
+  world_reset();
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), f), text.size());
+  std::rewind(f);
+  EXPECT_EQ(map_read(f), total);
+  EXPECT_LT(std::ftell(f), static_cast<long>(numbers + (std::size_t{1} << 20)));
+  std::fclose(f);
   world_reset();
 }
 
