@@ -150,6 +150,26 @@ TEST_F(Following, ARestingCompanionFollowsThePlayerToASlot) {
   EXPECT_GT(rest, 0);
 }
 
+// Two companions that start following on the same frame take different slots, even when the
+// same slot is the nearest for both.
+TEST_F(Following, TwoCompanionsStartingTogetherTakeDifferentSlots) {
+  start_and_first_frame();
+  place_companion_near_player(0, -60, -10);
+  place_companion_near_player(1, -60, 10);
+  companions.companion[2].x = 700;
+  companions.companion[2].y = 60;
+  frames(1);
+  ASSERT_EQ(companions.companion_state[0], kResting);
+  ASSERT_EQ(companions.companion_state[1], kResting);
+  hold(kuSystem::kVkRight);
+  ASSERT_GT(frames_until([] { return companions.companion_state[0] == kFollowing; }, 120), 0);
+  ASSERT_EQ(companions.companion_state[1], kFollowing);
+  // Both are nearest to the slot on her left; companion 0 chose first.
+  EXPECT_EQ(companions.companion_slot[0], 3);
+  EXPECT_NE(companions.companion_slot[1], 3);
+  EXPECT_GE(companions.companion_slot[1], 0);
+}
+
 }  // namespace
 
 namespace {
