@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "game/bootstrap.h"
 #include "game/companions.h"
@@ -24,25 +23,47 @@ constexpr int kChipsPerSheetRow = 80;
 constexpr int kChipsAcross = kRoomWidth / kChipSize;  // 96
 constexpr int kChipsDown = kRoomHeight / kChipSize;   // 72
 
+// The map file read through a small buffer: only as much of the file is taken in as the
+// numbers need, however long the file is.
+class MapText {
+ public:
+  explicit MapText(std::FILE* file) : file_(file) {}
+  // The next character, or -1 at the end of the file.
+  int peek() {
+    if (pos_ == len_) {
+      len_ = std::fread(buf_, 1, sizeof buf_, file_);
+      pos_ = 0;
+      if (len_ == 0) return -1;
+    }
+    return static_cast<unsigned char>(buf_[pos_]);
+  }
+  void advance() { ++pos_; }
+
+ private:
+  std::FILE* file_;
+  char buf_[1 << 14];
+  std::size_t len_ = 0, pos_ = 0;
+};
+
 // Reads the next decimal integer the way "%d" does: white space skipped, an optional sign, then
 // digits. False when the text there is not a number (or the file ended). A number beyond the
 // range of int is held at INT_MIN or INT_MAX instead of overflowing.
-bool read_number(const std::vector<char>& text, std::size_t& pos, std::int32_t* out) {
-  const std::size_t n = text.size();
-  while (pos < n && std::isspace(static_cast<unsigned char>(text[pos]))) ++pos;
-  std::size_t p = pos;
+bool read_number(MapText& text, std::int32_t* out) {
+  while (text.peek() >= 0 && std::isspace(text.peek())) text.advance();
   bool negative = false;
-  if (p < n && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
-  if (p >= n || !std::isdigit(static_cast<unsigned char>(text[p]))) return false;
+  if (text.peek() == '+' || text.peek() == '-') {
+    negative = text.peek() == '-';
+    text.advance();
+  }
+  if (text.peek() < 0 || !std::isdigit(text.peek())) return false;
   long long value = 0;
-  for (; p < n && std::isdigit(static_cast<unsigned char>(text[p])); ++p) {
-    if (value <= static_cast<long long>(INT_MAX) + 1) value = value * 10 + (text[p] - '0');
+  for (; text.peek() >= 0 && std::isdigit(text.peek()); text.advance()) {
+    if (value <= static_cast<long long>(INT_MAX) + 1) value = value * 10 + (text.peek() - '0');
   }
   if (negative) value = -value;
   if (value > INT_MAX) value = INT_MAX;
   if (value < INT_MIN) value = INT_MIN;
   *out = static_cast<std::int32_t>(value);
-  pos = p;
   return true;
 }
 
@@ -134,23 +155,19 @@ void scroll_step(float dt) {
 }  // namespace
 
 int map_read(std::FILE* file) {
-  std::vector<char> text;
-  char chunk[1 << 16];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.insert(text.end(), chunk, chunk + got);
+  MapText text(file);
 
   // Cells are filled in row-major order. Once the numbers run out (end of file, or text that is
   // not a number), every remaining cell repeats the last number read; with none read at all the
   // cells keep 0, their start value.
   std::int32_t* cells = &world.map_data[0][0];
   const int total = kMapRows * kMapColumns;
-  std::size_t pos = 0;
   std::int32_t last = 0;
   bool any = false;
   int read = 0;
   for (; read < total; ++read) {
     std::int32_t value;
-    if (!read_number(text, pos, &value)) break;
+    if (!read_number(text, &value)) break;
     cells[read] = last = value;
     any = true;
   }

@@ -45,6 +45,25 @@ TEST_F(Archer, ShootsTwoSecondsAfterSightingThenEveryTwoAndAHalfSeconds) {
   EXPECT_EQ(player.player_x, 300.0f);
 }
 
+// Walking out of range during a sequence does not cancel it: the arrow already due still flies,
+// and no sequence follows.
+TEST_F(Archer, LeavingTheRangeDuringASequenceStillGetsTheArrow) {
+  start_and_first_frame();
+  frames(1);
+  ASSERT_EQ(archer_shield.archer.shooting, 1);
+  frames(60);
+  player.player_x = 700;
+  player.player_y = 500;
+  const int shot = frames_until([] { return arrows_in_flight() > 0; }, 120);
+  ASSERT_GT(shot, 0);
+  EXPECT_NEAR((61 + shot) / 60.0, 2.0, 0.1);
+  // Aimed where she stands now: right and down, drawn pointing right.
+  EXPECT_EQ(arrows.arrow_frame, 1);
+  frames(60 * 4);
+  EXPECT_EQ(archer_shield.archer.shooting, 0);
+  EXPECT_EQ(arrows_in_flight(), 1);
+}
+
 TEST_F(Archer, ThePrincessOutOfRangeDrawsNoShot) {
   start_and_first_frame();
   player.player_x = 700;

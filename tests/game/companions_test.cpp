@@ -150,6 +150,26 @@ TEST_F(Following, ARestingCompanionFollowsThePlayerToASlot) {
   EXPECT_GT(rest, 0);
 }
 
+// Two companions that start following on the same frame take different slots, even when the
+// same slot is the nearest for both.
+TEST_F(Following, TwoCompanionsStartingTogetherTakeDifferentSlots) {
+  start_and_first_frame();
+  place_companion_near_player(0, -60, -10);
+  place_companion_near_player(1, -60, 10);
+  companions.companion[2].x = 700;
+  companions.companion[2].y = 60;
+  frames(1);
+  ASSERT_EQ(companions.companion_state[0], kResting);
+  ASSERT_EQ(companions.companion_state[1], kResting);
+  hold(kuSystem::kVkRight);
+  ASSERT_GT(frames_until([] { return companions.companion_state[0] == kFollowing; }, 120), 0);
+  ASSERT_EQ(companions.companion_state[1], kFollowing);
+  // Both are nearest to the slot on her left; companion 0 chose first.
+  EXPECT_EQ(companions.companion_slot[0], 3);
+  EXPECT_NE(companions.companion_slot[1], 3);
+  EXPECT_GE(companions.companion_slot[1], 0);
+}
+
 }  // namespace
 
 namespace {
@@ -225,6 +245,35 @@ TEST_F(KnockedInFlight, StopsInMidAirForTheKnockThenFliesOn) {
   EXPECT_NEAR(still, 0.6 * 60, 2);
   EXPECT_EQ(companions.companion_state[1], kFlying);
   EXPECT_GT(c.blink_timer, 3.9f);
+}
+
+}  // namespace
+
+namespace {
+
+using LandingTime = GameTest;
+
+// A companion relaunched while landed keeps the landing time it had gathered: after its next
+// flight it waits only for the rest of its second.
+TEST_F(LandingTime, ARelaunchWhileLandedKeepsTheLandingTime) {
+  start_and_first_frame();
+  player.facing = 1;  // right: the sweet spot lies below her
+  place_companion_near_player(0, 0, 36);
+  Companion& c = companions.companion[0];
+  companions.companion_state[0] = kLanded;
+  c.land_timer = 0.5f;
+  // The live third action frame.
+  player.acting = 1;
+  player.frame = 2;
+  player.anim_timer = 0.0f;
+  frames(1);
+  ASSERT_EQ(companions.companion_state[0], kFlying);
+  EXPECT_EQ(c.land_timer, 0.5f);
+  EXPECT_EQ(c.flight_dir, 0);
+  ASSERT_GT(frames_until([] { return companions.companion_state[0] == kLanded; }, 200), 0);
+  const int waited = frames_until([] { return companions.companion_state[0] == kWaiting; }, 100);
+  EXPECT_NEAR(waited, 30, 2);
+  EXPECT_EQ(c.land_timer, 0.0f);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/archer_shield.h"
 #include "game/companions.h"
 #include "game/enemies.h"
+#include "game/hits.h"
 #include "game/player.h"
 #include "game_fixture.h"
 #include "ku/headless.h"
@@ -255,6 +256,89 @@ INSTANTIATE_TEST_SUITE_P(
                       ShockCase{"soldier_a_defeated_all_along", 36, -40, true, 4.0f, 250.0f, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The swing reaches a companion whose sprite position lies within 48 pixels, on each axis, of
+// the reference point (soldier position + the row's offset - 24), and knocks it so that it faces
+// the soldier.
+TEST_F(SoldierA, TheSwingReachesA96By96AreaAroundItsReferencePoint) {
+  struct Case {
+    int facing;
+    float ox, oy;  // companion position from the reference point
+    bool knocked;
+    float knock_heading;
+  } cases[] = {
+      {0, 47.5f, -47.5f, true, 4.0f}, {0, 48.0f, 0.0f, false, 0.0f}, {0, 0.0f, -48.0f, false, 0.0f},
+      {1, -47.9f, 47.9f, true, 0.0f}, {1, -48.0f, 0.0f, false, 0.0f},
+      {2, 0.0f, 0.0f, true, 2.0f},    {2, 0.0f, 48.0f, false, 0.0f},
+      {3, 30.0f, -30.0f, true, 1.0f}, {3, 48.5f, 10.0f, false, 0.0f},
+  };
+  const float offsets[4][2] = {{0, 24}, {-8, 0}, {24, 0}, {0, -8}};
+  start_and_first_frame();
+  move_companions_away();
+  SoldierEnemy& s = enemies.soldier_a;
+  Companion& c = companions.companion[0];
+  enemies.enemy_x[0] = 300;
+  enemies.enemy_y[0] = 100;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "facing " << k.facing << " at " << k.ox << "," << k.oy);
+    s.act = kActAttack;
+    s.frame = 6;
+    s.facing = k.facing;
+    c.hit_lock = 0;
+    c.knock_stage = 3;
+    c.knock_heading = -9.0f;
+    c.x = 300 + offsets[k.facing][0] - 24 + k.ox;
+    c.y = 100 + offsets[k.facing][1] - 24 + k.oy;
+    soldier_swing();
+    EXPECT_EQ(c.hit_lock, k.knocked ? 1 : 0);
+    EXPECT_EQ(c.knock_stage, k.knocked ? 0 : 3);
+    EXPECT_EQ(c.knock_heading, k.knocked ? k.knock_heading : -9.0f);
+    if (k.knocked) EXPECT_EQ(c.blink_timer, 4.0f);
+    c.blink_timer = 0.0f;
+  }
+  // Outside the last two attack frames nothing is touched.
+  c.x = 300 - 24;
+  c.y = 100;
+  c.hit_lock = 0;
+  for (auto [act, frame] : {std::pair{kActAttack, 5}, {kActWalk, 6}}) {
+    s.act = act;
+    s.frame = frame;
+    s.facing = 0;
+    soldier_swing();
+    EXPECT_EQ(c.hit_lock, 0);
+  }
+}
+
+// A soldier that reached its target stands through the whole attack, even when the target walks
+// away, and chases again once the attack is over.
+TEST_F(SoldierA, StandsStillThroughItsAttackEvenWhenTheTargetLeaves) {
+  start_and_first_frame();
+  move_companions_away();
+  SoldierEnemy& s = enemies.soldier_a;
+  enemies.enemy_x[0] = 300;
+  enemies.enemy_y[0] = 100;
+  Companion& c = companions.companion[0];
+  c.x = 300;
+  c.y = 100;
+  ASSERT_GT(frames_until([&] { return s.act == kActAttack; }, 10), 0);
+  // The companion steps away, still in sight.
+  c.x = 300;
+  c.y = 200;
+  const float x = enemies.enemy_x[0], y = enemies.enemy_y[0];
+  int attacking = 0;
+  while (s.act == kActAttack && attacking < 300) {
+    EXPECT_EQ(enemies.enemy_x[0], x);
+    EXPECT_EQ(enemies.enemy_y[0], y);
+    frames(1);
+    ++attacking;
+  }
+  // Up to 0.5 s until the first attack column, then columns 4, 5 and 6 for 0.5 s each.
+  EXPECT_GE(attacking, 89);
+  EXPECT_LE(attacking, 122);
+  frames(5);
+  EXPECT_EQ(s.state, kEnemyChasing);
+  EXPECT_GT(enemies.enemy_y[0], y);
+}
+
 // A soldier knocked out in the middle of its swing and then caught by a shock field keeps the
 // attack animation on row 4, which has no swing: no swing picture, no knock.
 TEST_F(SoldierA, NoSwingFromTheSpecialRow) {
@@ -337,6 +421,78 @@ TEST(ShockRadius, InsideBelowHalfTheDiameter) {
   }
   companions_reset();
   kuSystem::shell.frame_time = 0.0f;
+}
+
+}  // namespace
+
+namespace {
+
+// A second landing of companion 2 while a field runs sets the new time and size, but keeps the
+// field's centre and its timer.
+TEST(ShockFieldStep, ASecondLandingChangesTimeAndSizeButNotCentreOrTimer) {
+  kuSystem::shell.frame_time = 1.0f / 60.0f;
+  companions_reset();
+  SoldierEnemy s{};
+  s.state = kEnemyShocked;
+  s.shock_active = 1;
+  s.shock_time = 4.0f;
+  s.shock_diameter = 250.0f;
+  s.shock_x = 100.0f;
+  s.shock_y = 120.0f;
+  s.shock_timer = 1.5f;
+  companions.companion_state[2] = kLanded;
+  companions.companion[2].x = 500.0f;
+  companions.companion[2].y = 400.0f;
+  companions.companion[2].powered = 1;
+  float dx, dy, dist;
+  EXPECT_EQ(shock_field_step(s, 124.0f + 30.0f, 144.0f, dx, dy, dist), ShockStep::kInside);
+  EXPECT_EQ(s.shock_time, 6.0f);
+  EXPECT_EQ(s.shock_diameter, 375.0f);
+  EXPECT_EQ(s.shock_x, 100.0f);
+  EXPECT_EQ(s.shock_y, 120.0f);
+  EXPECT_FLOAT_EQ(s.shock_timer, 1.5f + 1.0f / 60.0f);
+  EXPECT_FLOAT_EQ(dist, 30.0f);
+  // A defeated enemy does not take up a landing, but a field it already has runs on.
+  SoldierEnemy d{};
+  d.state = kEnemyDefeated;
+  EXPECT_EQ(shock_field_step(d, 0.0f, 0.0f, dx, dy, dist), ShockStep::kInactive);
+  EXPECT_EQ(d.shock_active, 0);
+  d.shock_active = 1;
+  d.shock_time = 4.0f;
+  d.shock_diameter = 250.0f;
+  d.shock_timer = 0.5f;
+  EXPECT_EQ(shock_field_step(d, d.shock_x + 24.0f, d.shock_y + 24.0f, dx, dy, dist), ShockStep::kInside);
+  EXPECT_EQ(d.shock_time, 4.0f);
+  companions_reset();
+  kuSystem::shell.frame_time = 0.0f;
+}
+
+using ShieldEnemyIdle = GameTest;
+
+// The shield enemy idles on row 0, column 0 and 1 for a second each.
+TEST_F(ShieldEnemyIdle, ShowsColumnsZeroAndOneForASecondEach) {
+  start_and_first_frame();
+  std::vector<int> columns;
+  for (int n = 0; n < 60 * 5; ++n) {
+    frames(1);
+    ASSERT_EQ(archer_shield.shield.facing, 0) << n;
+    ASSERT_EQ(enemies.enemy_x[kShield - 1], 340.0f);
+    columns.push_back(archer_shield.shield.frame);
+  }
+  std::vector<std::pair<int, int>> runs;
+  for (int v : columns) {
+    if (!runs.empty() && runs.back().first == v) {
+      ++runs.back().second;
+    } else {
+      runs.push_back({v, 1});
+    }
+  }
+  ASSERT_GE(runs.size(), 4u);
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    EXPECT_EQ(runs[k].first, static_cast<int>(k % 2)) << k;
+    // The timer must pass 1.0 s: each column stays a little over a second.
+    if (k > 0 && k + 1 < runs.size()) EXPECT_NEAR(runs[k].second, 61, 1) << k;
+  }
 }
 
 }  // namespace

@@ -40,6 +40,26 @@ TEST(EnemyBlocks, WithinThirtyNinePixelsOfTheNextCentreWhateverTheEnemyState) {
   archer_shield_reset();
 }
 
+// Only a flying companion hits: resting, following, waiting, landed, gathering, riding or
+// spreading on top of an enemy defeats nothing and lands nothing.
+TEST(CompanionHitTest, OnlyAFlyingCompanionHitsAnEnemy) {
+  for (int state = kFollowing; state <= kSpreading; ++state) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(testing::Message() << "companion " << i << " state " << state);
+      companions_reset();
+      companions.companion_state[i] = state;
+      // Centred on the enemy box (340, 310, 48 x 48).
+      companions.companion[i].x = 364.0f - 28.0f;
+      companions.companion[i].y = 334.0f - 28.0f;
+      const bool hit = companion_hit_test(i, 48, 48, 340.0f, 310.0f, 0, 0);
+      EXPECT_EQ(hit, state == kFlying);
+      const int after = state == kFlying && i != 0 ? kLanded : state;
+      EXPECT_EQ(companions.companion_state[i], after);
+    }
+  }
+  companions_reset();
+}
+
 using Blocking = GameTest;
 
 TEST_F(Blocking, AFollowingCompanionWaitsBehindAnEnemyUntilTheWayIsClear) {

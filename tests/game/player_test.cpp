@@ -191,6 +191,38 @@ TEST_F(PlayerAction, TheActionLastsSixTenthsAndOnlyItsThirdFrameIsLive) {
   EXPECT_EQ(shown_column(), 2);
 }
 
+// An arrow key pressed or released during the action sets it back to its first column without
+// restarting its timer: she neither moves nor turns, and the live third frame comes later.
+TEST_F(PlayerAction, ArrowKeysTappedDuringTheActionProlongIt) {
+  start_and_first_frame();
+  hold(kVkC);
+  frames(1);
+  release(kVkC);
+  ASSERT_EQ(player.acting, 1);
+  frames(15);  // 0.25 s: the second column shows
+  ASSERT_EQ(shown_column(), 7);
+  const float timer = player.anim_timer;
+  const float x = player.player_x, y = player.player_y;
+  hold(kVkLeft);
+  frames(1);
+  EXPECT_EQ(shown_column(), 6);
+  EXPECT_FLOAT_EQ(player.anim_timer, timer + 1.0f / 60.0f);
+  frames(1);
+  release(kVkLeft);
+  frames(1);
+  EXPECT_EQ(shown_column(), 6);
+  int more = 0;
+  while (player.acting && more < 100) {
+    EXPECT_EQ(player.player_x, x);
+    EXPECT_EQ(player.player_y, y);
+    EXPECT_EQ(player.facing, 0);
+    frames(1);
+    ++more;
+  }
+  // Three whole columns again from the last tap, less the time the timer had already run.
+  EXPECT_NEAR(more, 36 - 3, 3);
+}
+
 TEST(PlayerSwingTest, SweetSpotAndContactBoxesLieAQuarterTurnFromTheFacing) {
   struct Case {
     int facing;

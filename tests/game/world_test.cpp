@@ -73,6 +73,47 @@ TEST_F(World, ARoomChangeToTheRightGathersRidesScrollsForOneSecondAndSnaps) {
   EXPECT_GT(spread, 0);
 }
 
+// Gathering and riding companions pass through enemies: a companion held up between the archer
+// and the shield enemy still reaches the player for the scroll.
+TEST_F(World, DuringARoomChangeNoEnemyBlocksTheCompanions) {
+  start_and_first_frame();
+  Companion& c = companions.companion[1];
+  // Centre (364, 296): within 39 pixels of the archer's centre (364, 264).
+  c.x = 336;
+  c.y = 268;
+  companions.companion_state[1] = kFollowing;
+  companions.companion_slot[1] = 0;
+  frames(10);
+  ASSERT_EQ(c.blocked, 1);
+  ASSERT_EQ(c.y, 268.0f);
+  player.player_x = 740.0f;
+  frames(1);
+  ASSERT_EQ(companions.companion_state[1], kGathering);
+  for (const Companion& other : companions.companion) EXPECT_EQ(other.blocked, 0);
+  EXPECT_GT(frames_until([] { return all_companions_in(kRiding); }, 120), 0);
+}
+
+// The scroll waits for every companion: with one of them not riding, the world and the player
+// stay where they are.
+TEST_F(World, WithACompanionThatNeverRidesTheWorldStaysStill) {
+  start_and_first_frame();
+  player.player_x = 740.0f;
+  frames(1);
+  ASSERT_EQ(world.room_scroll, 1);
+  companions.companion_state[2] = kWaiting;
+  companions.companion[2].x = 20;
+  companions.companion[2].y = 20;
+  frames(180);
+  EXPECT_EQ(companions.companion_state[0], kRiding);
+  EXPECT_EQ(companions.companion_state[1], kRiding);
+  EXPECT_EQ(companions.companion_state[2], kWaiting);
+  EXPECT_EQ(world.room_scroll, 1);
+  EXPECT_EQ(world.room_dir, kRoomRight);
+  EXPECT_EQ(world.scroll_x, 0.0f);
+  EXPECT_EQ(world.scroll_done_x, 0.0f);
+  EXPECT_EQ(player.player_x, 740.0f);
+}
+
 struct EdgeCase {
   const char* name;
   int col, row;
@@ -205,6 +246,18 @@ TEST(MapFile, NumbersBeyondTheTableAreNotRead) {
   EXPECT_EQ(read_map_text(text), total);
   EXPECT_EQ(world.map_data[1][0], kMapColumns % 1000);
   EXPECT_EQ(world.map_data[kMapRows - 1][kMapColumns - 1], (total - 1) % 1000);
+
+  // The file is taken in only as far as the numbers go: a long tail stays unread.
+  const std::size_t numbers = text.size();
+  text.append(std::size_t{8} << 20, '7');
+  world_reset();
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), f), text.size());
+  std::rewind(f);
+  EXPECT_EQ(map_read(f), total);
+  EXPECT_LT(std::ftell(f), static_cast<long>(numbers + (std::size_t{1} << 20)));
+  std::fclose(f);
   world_reset();
 }
 
