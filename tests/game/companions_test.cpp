@@ -198,7 +198,9 @@ TEST_F(FollowCheck, SeventySixPixelsIsNeitherNearNorFar) {
     companions.companion[0].follow_timer = c.timer;
     companion_follow_check(0);
     EXPECT_EQ(companions.companion_state[0], c.new_state);
-    if (c.timer_grows) EXPECT_GT(companions.companion[0].follow_timer, c.timer);
+    if (c.timer_grows) {
+      EXPECT_GT(companions.companion[0].follow_timer, c.timer);
+    }
   }
 }
 

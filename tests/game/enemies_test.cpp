@@ -292,7 +292,9 @@ TEST_F(SoldierA, TheSwingReachesA96By96AreaAroundItsReferencePoint) {
     EXPECT_EQ(c.hit_lock, k.knocked ? 1 : 0);
     EXPECT_EQ(c.knock_stage, k.knocked ? 0 : 3);
     EXPECT_EQ(c.knock_heading, k.knocked ? k.knock_heading : -9.0f);
-    if (k.knocked) EXPECT_EQ(c.blink_timer, 4.0f);
+    if (k.knocked) {
+      EXPECT_EQ(c.blink_timer, 4.0f);
+    }
     c.blink_timer = 0.0f;
   }
   // Outside the last two attack frames nothing is touched.
@@ -491,7 +493,9 @@ TEST_F(ShieldEnemyIdle, ShowsColumnsZeroAndOneForASecondEach) {
   for (std::size_t k = 0; k < runs.size(); ++k) {
     EXPECT_EQ(runs[k].first, static_cast<int>(k % 2)) << k;
     // The timer must pass 1.0 s: each column stays a little over a second.
-    if (k > 0 && k + 1 < runs.size()) EXPECT_NEAR(runs[k].second, 61, 1) << k;
+    if (k > 0 && k + 1 < runs.size()) {
+      EXPECT_NEAR(runs[k].second, 61, 1) << k;
+    }
   }
 }
 

@@ -161,7 +161,9 @@ TEST_F(FrozenKeys, DuringARoomChangeTheLastKeyStatesStay) {
     if (!world.room_scroll) break;  // this frame ended the change and read the keys again
     EXPECT_EQ(player.key_v, kuSystem::kKeyPressed);
     EXPECT_EQ(player.key_right, kuSystem::kKeyHeld);
-    if (world.player_shift_vx == 0.0f) EXPECT_EQ(player.player_x, x);
+    if (world.player_shift_vx == 0.0f) {
+      EXPECT_EQ(player.player_x, x);
+    }
   }
   ASSERT_EQ(world.room_scroll, 0);
   EXPECT_NEAR(player.player_x, 0.0f, 15.0f);

@@ -53,7 +53,9 @@ TEST_F(RandomPlay, TenThousandFramesOfRandomKeysKeepEveryValueInItsRange) {
       const int slot = companions.companion_slot[i];
       ASSERT_TRUE(state >= kFollowing && state <= kSpreading) << i;
       ASSERT_TRUE(slot >= -1 && slot <= 3) << i;
-      if (state == kFollowing || state >= kGathering) ASSERT_GE(slot, 0) << i << " in " << state;
+      if (state == kFollowing || state >= kGathering) {
+        ASSERT_GE(slot, 0) << i << " in " << state;
+      }
       const Companion& c = companions.companion[i];
       ASSERT_TRUE(c.frame_col >= 0 && c.frame_col <= 8) << i;
       ASSERT_TRUE(c.frame_row >= 0 && c.frame_row <= 5) << i;
