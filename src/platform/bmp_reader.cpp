@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/pixel_convert.h"
@@ -62,12 +63,53 @@ std::unique_ptr<Surface> convert(SDL_Surface* picture, const PixelFormat& format
   return out;
 }
 
+// SDL's reader allocates and clears the whole picture before it reads a pixel, and a file of a few
+// bytes may claim any size (with 65536 x 65536 its row loop even wraps and reads nothing, yet
+// succeeds); pictures above this many pixels are refused before SDL sees them.
+constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;
+
+std::uint32_t le(const std::uint8_t* p, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+// Whether the first bytes of a BMP file state a size above kMaxPixels. A header too short or of
+// a kind SDL does not read is left to SDL, which refuses it.
+bool claims_too_many_pixels(const std::uint8_t* head, std::size_t size) {
+  if (size < 18) return false;
+  const std::uint32_t info_size = le(head + 14, 4);
+  std::int64_t width, height;
+  if (info_size == 12 && size >= 22) {
+    width = le(head + 18, 2);
+    height = le(head + 20, 2);
+  } else if (info_size >= 40 && size >= 26) {
+    width = static_cast<std::int32_t>(le(head + 18, 4));
+    height = static_cast<std::int32_t>(le(head + 22, 4));
+  } else {
+    return false;
+  }
+  // Rows from the top are stated as a negative height.
+  if (height < 0) height = -height;
+  return width > 0 && width * height > kMaxPixels;
+}
+
+std::unique_ptr<Surface> read(SDL_RWops* rw, const PixelFormat& format) {
+  std::uint8_t head[26];
+  const std::size_t got = SDL_RWread(rw, head, 1, sizeof head);
+  if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0 || claims_too_many_pixels(head, got)) {
+    SDL_RWclose(rw);
+    return nullptr;
+  }
+  return convert(SDL_LoadBMP_RW(rw, 1), format);
+}
+
 }  // namespace
 
 std::unique_ptr<Surface> read_bmp_file(const std::string& host_path, const PixelFormat& format) {
   SDL_RWops* rw = SDL_RWFromFile(host_path.c_str(), "rb");
   if (!rw) return nullptr;
-  return convert(SDL_LoadBMP_RW(rw, 1), format);
+  return read(rw, format);
 }
 
 std::unique_ptr<Surface> read_bmp_memory(const void* data, std::size_t size,
@@ -75,7 +117,7 @@ std::unique_ptr<Surface> read_bmp_memory(const void* data, std::size_t size,
   if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!rw) return nullptr;
-  return convert(SDL_LoadBMP_RW(rw, 1), format);
+  return read(rw, format);
 }
 
 }  // namespace platform
