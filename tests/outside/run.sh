@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs the engine from a build tree into a scratch prefix, builds the outside program against
+# it with find_package(ku), and runs it.  Usage: run.sh <source dir> <build dir>
+set -euo pipefail
+src=$1 build=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+cmake -S "$src/tests/outside" -B "$work/build" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+cmake --build "$work/build" >/dev/null
+env -u KU_BACKEND "$work/build/outside"
