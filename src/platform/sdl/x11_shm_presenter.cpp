@@ -179,7 +179,12 @@ bool build(SDL_Window* window, const PixelFormat& from, int width, int height) {
       return false;
     }
   }
-  if (attributes.visual == nullptr || attributes.visual->c_class != TrueColor) return false;
+  // Pixels written straight into the window: a TrueColor visual, or the DirectColor one SDL
+  // prefers on 24-bit screens, for which it installs a colormap of identity ramps (SDL's own
+  // window surface relies on that as well).
+  if (attributes.visual == nullptr) return false;
+  const int kind = attributes.visual->c_class;
+  if (kind != TrueColor && kind != DirectColor) return false;
   for (Image& im : s.images) {
     if (!make_image(im, attributes.visual, attributes.depth, width, height)) return false;
   }
