@@ -1,4 +1,4 @@
-// Presentation speed: Flip on the headless display and the SDL window upload, against memcpy.
+// Presentation speed against memcpy: headless Flip, and the SDL window's present by each path.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -20,6 +20,7 @@
 #include "platform/os.h"
 #include "platform/presenter.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/x11_shm_presenter.h"
 
 namespace {
 
@@ -33,19 +34,29 @@ double NowNs() {
   return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
 }
 
+// This process's processor time in nanoseconds, all its threads.
+double CpuNs() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
+}
+
 // Time of one memcpy of the 16-bit back buffer's bytes, the best of several runs with both
-// buffers in the cache: the yardstick of every ratio, at its strictest.
+// buffers in the cache, after a warm-up that brings the processor to its working clock: the
+// yardstick of every ratio, at its strictest.
 double MemcpyNanoseconds() {
   static double ns = [] {
     std::vector<std::uint8_t> a(kBackBytes, 1), b(kBackBytes);
+    auto copy = [&] {
+      std::memcpy(b.data(), a.data(), kBackBytes);
+      benchmark::DoNotOptimize(b.data());
+      benchmark::ClobberMemory();
+    };
+    for (double start = NowNs(); NowNs() - start < 200e6;) copy();
     std::vector<double> runs;
-    for (int r = 0; r < 15; ++r) {
+    for (int r = 0; r < 30; ++r) {
       double t0 = NowNs();
-      for (int i = 0; i < 50; ++i) {
-        std::memcpy(b.data(), a.data(), kBackBytes);
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-      }
+      for (int i = 0; i < 50; ++i) copy();
       runs.push_back((NowNs() - t0) / 50);
     }
     return *std::min_element(runs.begin(), runs.end());
@@ -54,23 +65,36 @@ double MemcpyNanoseconds() {
 }
 
 // Runs the body once per iteration and reports its wall time per call as a multiple of memcpy,
-// and this process's processor time likewise (the difference is time spent waiting, for
-// instance for the display server).
-template <typename Body>
-void Timed(benchmark::State& state, Body body) {
+// and this process's processor time in it likewise (the difference is time spent waiting, for
+// instance for the display server). `after` runs after each call, untimed: the event drain a
+// window needs between frames, which is the main loop's cost, not the present's.
+template <typename Body, typename After>
+void Timed(benchmark::State& state, Body body, After after) {
   const double memcpy_ns = MemcpyNanoseconds();
-  double total = 0;
-  const std::clock_t cpu0 = std::clock();
+  double total = 0, cpu = 0;
   for (auto _ : state) {
-    double t0 = NowNs();
+    const double t0 = NowNs(), c0 = CpuNs();
     body();
+    cpu += CpuNs() - c0;
     total += NowNs() - t0;
+    after();
   }
-  const double cpu_ns = double(std::clock() - cpu0) * 1e9 / CLOCKS_PER_SEC;
   const double n = double(state.iterations());
   state.counters["x_memcpy"] = total / n / memcpy_ns;
-  state.counters["cpu_x_memcpy"] = cpu_ns / n / memcpy_ns;
+  state.counters["cpu_x_memcpy"] = cpu / n / memcpy_ns;
   state.counters["memcpy_us"] = memcpy_ns / 1000;
+}
+
+template <typename Body>
+void Timed(benchmark::State& state, Body body) {
+  Timed(state, body, [] {});
+}
+
+// Takes every pending window event, as the main loop does between frames.
+void DrainEvents() {
+  platform::Event e;
+  while (platform::os().poll_event(&e)) {
+  }
 }
 
 // Changes a few pixels a frame, as a game does, so nothing can take a frame for the last one.
@@ -183,16 +207,19 @@ void Paint(platform::Surface& s, int seed) {
   }
 }
 
-// The SDL backend's present: conversion into the window surface and its upload to the X server
-// (shared memory, then a round trip until the server has copied it). Every pixel changes every
-// frame: two different pictures are presented in turn.
-void BM_PresentSdlWindow(benchmark::State& state) {
+// The SDL backend's present, conversion and upload, every pixel changing every frame (two
+// different pictures in turn). With shm set, the X11 shared-memory path: conversion into one of
+// two images, a put that does not wait, and before reusing an image the wait for the server's
+// copy of it, so the figure is what the server's copy lets through. Without, SDL's window
+// surface: conversion into it, then SDL's upload, which waits for the server's copy each frame.
+void PresentToWindow(benchmark::State& state, bool shm) {
   SdlWindow window;
   if (!window.ok) {
     std::fprintf(stderr, "SDL present skipped: %s\n", window.why.c_str());
     state.SkipWithError(("no display: " + window.why).c_str());
     return;
   }
+  platform::x11_shm::set_allowed(shm);
   std::unique_ptr<platform::Surface> frames[2];
   for (int i = 0; i < 2; ++i) {
     frames[i] = platform::Surface::create(kWidth, kHeight, platform::PixelFormat::rgb565(),
@@ -203,16 +230,29 @@ void BM_PresentSdlWindow(benchmark::State& state) {
   const platform::Rect dst{window.x, window.y, window.x + kWidth, window.y + kHeight};
   int frame = 0;
   platform::Result result = platform::kOk;
-  Timed(state, [&] {
-    result |= platform::present(*frames[++frame & 1], src, dst);
-    platform::Event e;
-    while (platform::os().poll_event(&e)) {
-    }
-  });
+  bool path_held = true;
+  Timed(
+      state,
+      [&] {
+        result |= platform::present(*frames[++frame & 1], src, dst);
+        path_held = path_held && platform::x11_shm::in_use() == shm;
+      },
+      DrainEvents);
+  platform::x11_shm::set_allowed(true);
   state.SetBytesProcessed(state.iterations() * kBackBytes);
-  if (result != platform::kOk) state.SkipWithError("present failed");
+  if (result != platform::kOk) {
+    state.SkipWithError("present failed");
+  } else if (!path_held) {
+    state.SkipWithError(shm ? "no X11 shared-memory path here (SDL's window surface was used)"
+                            : "the X11 shared-memory path was used");
+  }
 }
-BENCHMARK(BM_PresentSdlWindow)->UseRealTime()->MinTime(2.0);
+
+void BM_PresentX11Shm(benchmark::State& state) { PresentToWindow(state, true); }
+BENCHMARK(BM_PresentX11Shm)->UseRealTime()->MinTime(2.0);
+
+void BM_PresentSdlWindowSurface(benchmark::State& state) { PresentToWindow(state, false); }
+BENCHMARK(BM_PresentSdlWindowSurface)->UseRealTime()->MinTime(2.0);
 
 // The upload alone, without converting anything: the share of a present that is the display
 // server's copy and the round trip SDL waits for.
@@ -226,12 +266,7 @@ void BM_SdlUpdateWindowOnly(benchmark::State& state) {
   SDL_Window* w = sdl_main_window();
   SDL_GetWindowSurface(w);
   int result = 0;
-  Timed(state, [&] {
-    result |= SDL_UpdateWindowSurface(w);
-    platform::Event e;
-    while (platform::os().poll_event(&e)) {
-    }
-  });
+  Timed(state, [&] { result |= SDL_UpdateWindowSurface(w); }, DrainEvents);
   if (result != 0) state.SkipWithError("SDL update failed");
 }
 BENCHMARK(BM_SdlUpdateWindowOnly)->UseRealTime()->MinTime(2.0);
@@ -258,13 +293,13 @@ void BM_SdlBlitToWindow(benchmark::State& state) {
   SDL_Surface* target = SDL_GetWindowSurface(w);
   int frame = 0;
   int result = 0;
-  Timed(state, [&] {
-    result |= SDL_BlitSurface(sdl_frames[++frame & 1], nullptr, target, nullptr);
-    result |= SDL_UpdateWindowSurface(w);
-    platform::Event e;
-    while (platform::os().poll_event(&e)) {
-    }
-  });
+  Timed(
+      state,
+      [&] {
+        result |= SDL_BlitSurface(sdl_frames[++frame & 1], nullptr, target, nullptr);
+        result |= SDL_UpdateWindowSurface(w);
+      },
+      DrainEvents);
   for (SDL_Surface* f : sdl_frames) SDL_FreeSurface(f);
   state.SetBytesProcessed(state.iterations() * kBackBytes);
   if (result != 0) state.SkipWithError("SDL blit failed");

@@ -1,15 +1,16 @@
-// Presentation on the SDL backend: the back buffer is converted straight into the window surface.
+// Presentation on the SDL backend: the back buffer is converted straight into window memory.
 //
-// The window surface path (X shared memory on X11) is used instead of a renderer: without a GPU
-// a renderer goes through software OpenGL, several milliseconds per frame. The window surface is
-// 32-bit even on a 16-bit screen, so the 16-bit back buffer is converted once per frame while it
-// is written into the surface.
+// No renderer: without a GPU a renderer goes through software OpenGL, several milliseconds per
+// frame. On X11 the frame is converted into our own shared-memory images (x11_shm_presenter);
+// elsewhere into SDL's window surface, which is 32-bit even on a 16-bit screen, so the 16-bit
+// back buffer is converted once per frame while it is written.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 
 #include "platform/present_backends.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/x11_shm_presenter.h"
 
 namespace platform::sdl_presenter {
 namespace {
@@ -41,46 +42,82 @@ Uint64 refresh_period(SDL_Window* window) {
   return SDL_GetPerformanceFrequency() / Uint64(hz);
 }
 
-}  // namespace
+// The part of a present that lands inside a client area of the given size: the source corner
+// and the client rectangle it goes to.
+struct Block {
+  int sx = 0, sy = 0;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+};
 
-Result present(const Surface& back, const Rect& src_rect, const Rect& dst_rect) {
-  SDL_Window* window = sdl_main_window();
-  if (window == nullptr) return kOk;
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (surface == nullptr) return kOk;
-
-  // dst_rect is in screen coordinates; the window surface starts at the client origin. What
-  // falls outside the window is cut off, as a window's clipper would.
+// dst_rect is in screen coordinates; the client area starts at the window's position. What
+// falls outside the window is cut off, as a window's clipper would.
+Block clip_to_client(SDL_Window* window, const Rect& src_rect, const Rect& dst_rect, int width,
+                     int height) {
   int wx = 0, wy = 0;
   SDL_GetWindowPosition(window, &wx, &wy);
-  int left = dst_rect.left - wx, top = dst_rect.top - wy;
-  int right = std::min(dst_rect.right - wx, surface->w);
-  int bottom = std::min(dst_rect.bottom - wy, surface->h);
-  int sx = src_rect.left, sy = src_rect.top;
-  if (left < 0) {
-    sx -= left;
-    left = 0;
+  Block b;
+  b.left = dst_rect.left - wx;
+  b.top = dst_rect.top - wy;
+  b.right = std::min(dst_rect.right - wx, width);
+  b.bottom = std::min(dst_rect.bottom - wy, height);
+  b.sx = src_rect.left;
+  b.sy = src_rect.top;
+  if (b.left < 0) {
+    b.sx -= b.left;
+    b.left = 0;
   }
-  if (top < 0) {
-    sy -= top;
-    top = 0;
+  if (b.top < 0) {
+    b.sy -= b.top;
+    b.top = 0;
   }
-  if (right <= left || bottom <= top) return kOk;
+  return b;
+}
+
+// The other way: conversion into SDL's window surface, then SDL's upload (which waits for the
+// server to copy the frame).
+void present_to_window_surface(SDL_Window* window, const Surface& back, const Rect& src_rect,
+                               const Rect& dst_rect) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr) return;
+  Block b = clip_to_client(window, src_rect, dst_rect, surface->w, surface->h);
+  if (b.right <= b.left || b.bottom <= b.top) return;
 
   Target target = target_of(surface->format);
-  if (!can_convert(back.format(), target.format)) return kOk;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return kOk;
+  if (!can_convert(back.format(), target.format)) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   const int sbytes = back.format().bytes_per_pixel();
   const int dbytes = target.format.bytes_per_pixel();
-  const std::uint8_t* src = back.data() + std::ptrdiff_t(sy) * back.pitch() + sx * sbytes;
+  const std::uint8_t* src = back.data() + std::ptrdiff_t(b.sy) * back.pitch() + b.sx * sbytes;
   std::uint8_t* dst = static_cast<std::uint8_t*>(surface->pixels) +
-                      std::ptrdiff_t(top) * surface->pitch + left * dbytes;
+                      std::ptrdiff_t(b.top) * surface->pitch + b.left * dbytes;
   convert_pixels(src, back.pitch(), back.format(), dst, surface->pitch, target.format,
-                 right - left, bottom - top, target.alpha);
+                 b.width(), b.height(), target.alpha);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 
-  SDL_Rect changed{left, top, right - left, bottom - top};
+  SDL_Rect changed{b.left, b.top, b.width(), b.height()};
   SDL_UpdateWindowSurfaceRects(window, &changed, 1);
+}
+
+}  // namespace
+
+// On X11 with shared memory the frame goes through our own images (x11_shm_presenter), which
+// do not wait for the server; anywhere else (Wayland, no MIT-SHM, a remote display, a visual the
+// converters do not know) through SDL's window surface.
+Result present(const Surface& back, const Rect& src_rect, const Rect& dst_rect) {
+  SDL_Window* window = sdl_main_window();
+  if (window == nullptr) {
+    x11_shm::release();
+    return kOk;
+  }
+  int width = 0, height = 0;
+  if (x11_shm::prepare(window, back.format(), &width, &height)) {
+    Block b = clip_to_client(window, src_rect, dst_rect, width, height);
+    if (b.right <= b.left || b.bottom <= b.top) return kOk;
+    if (x11_shm::present(back, b.sx, b.sy, b.left, b.top, b.width(), b.height())) return kOk;
+  }
+  present_to_window_surface(window, back, src_rect, dst_rect);
   return kOk;
 }
 
