@@ -11,6 +11,7 @@
 #include "platform/os_host.h"
 #include "platform/sdl/sdl_instance.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/x11_shm_presenter.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace platform {
@@ -138,6 +139,8 @@ bool create_window(const WindowDesc& desc) {
 }
 
 void destroy_window() {
+  // The shared-memory images belong to this window: give them and their connection back first.
+  x11_shm::release();
   if (s.window) SDL_DestroyWindow(s.window);
   s.window = nullptr;
   s.confined = false;
