@@ -11,7 +11,7 @@ echo "== Release build"
 echo "== Tests (headless)"
 ctest --test-dir build -LE window --output-on-failure -j "$jobs"
 echo "== Real-window tests (Xvfb)"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build -L window --output-on-failure
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build -L window --output-on-failure
 echo "== Sanitizer build (ASan + UBSan)"
 ./scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKU_SANITIZE=ON -DKU_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
