@@ -13,6 +13,8 @@ namespace kuSystem {
 struct GameHooks {
   void (*bootstrap)();
   void (*frame)();
+  // Window caption and base of the single-instance key (Shift-JIS); null keeps the engine's own.
+  const char* title = nullptr;
 };
 
 // Start-up and the message loop; returns the program's exit status.

@@ -22,6 +22,7 @@ namespace {
 
 struct Loop {
   GameHooks hooks{nullptr, nullptr};
+  const char* title = detail::kTitle;
   bool quit_seen = false;
   int exit_status = 0;
 };
@@ -31,7 +32,7 @@ std::uint32_t clock_now() { return platform::os().clock_ms(); }
 
 // Tells a user without a display (or without a window) why nothing appears, in UTF-8.
 void say_on_stderr(const char8_t* what_utf8, const std::string& reason_utf8) {
-  std::fprintf(stderr, "%s: %s%s%s\n", platform::sjis_to_utf8(detail::kTitle).c_str(),
+  std::fprintf(stderr, "%s: %s%s%s\n", platform::sjis_to_utf8(loop.title).c_str(),
                reinterpret_cast<const char*>(what_utf8), reason_utf8.empty() ? "" : ": ",
                reason_utf8.c_str());
 }
@@ -164,9 +165,10 @@ int Quit() {
 bool Start(int argc, char** argv, GameHooks hooks) {
   loop = Loop{};
   loop.hooks = hooks;
+  if (hooks.title) loop.title = hooks.title;
 
   Reset();
-  if (!SingleInstance(detail::kTitle)) return false;
+  if (!SingleInstance(loop.title)) return false;
 
   std::string command_line;
   for (int i = 1; i < argc; ++i) {
@@ -198,7 +200,7 @@ bool Start(int argc, char** argv, GameHooks hooks) {
   int outer_w = shell.screen_width + m.border_x + m.edge_x + m.dialog_frame_x;
   int outer_h = shell.screen_height + m.caption_y + m.edge_y + m.border_y + m.dialog_frame_y;
   platform::WindowDesc desc;
-  desc.caption = detail::kTitle;
+  desc.caption = loop.title;
   desc.x = (desk.width - outer_w) / 2;
   desc.y = (desk.height - outer_h) / 2;
   desc.client_width = shell.screen_width;

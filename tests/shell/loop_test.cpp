@@ -28,6 +28,13 @@ TEST_F(ShellTest, StartShowsTheCentredWindowAndRunsTheBootstrapOnce) {
   EXPECT_EQ(kuSystem::IsWindowed(), 1);
 }
 
+TEST_F(ShellTest, AGameMayNameItsOwnWindow) {
+  char name[] = "test_shell";
+  char* argv[] = {name, nullptr};
+  ASSERT_TRUE(kuSystem::Start(1, argv, {shell_test::test_bootstrap, shell_test::test_frame, "My Game"}));
+  EXPECT_EQ(kuHeadless::window_caption_utf8(), "My Game");
+}
+
 struct CentreCase {
   int desk_w, desk_h;
   int expected_x, expected_y;
