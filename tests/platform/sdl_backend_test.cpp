@@ -74,13 +74,16 @@ class SdlBackend : public ::testing::Test {
 
   static void push(const SDL_Event& e) { ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&e)), 1); }
 
-  static SDL_Event key(Uint32 type, SDL_Scancode sc, SDL_Keycode sym, Uint8 repeat = 0) {
+  // A key event with the modifiers held when it happened (SDL counts a modifier's own press).
+  static SDL_Event key(Uint32 type, SDL_Scancode sc, SDL_Keycode sym, Uint8 repeat = 0,
+                       Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = type;
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.key.repeat = repeat;
     e.key.keysym.scancode = sc;
     e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
     return e;
   }
 
@@ -187,18 +190,20 @@ TEST_F(SdlBackend, KeyEventsBecomeKeyAndSystemKeyEvents) {
   push(key(SDL_KEYDOWN, SDL_SCANCODE_F10, SDLK_F10));
   std::vector<Event> plain = drain();
 
-  // Alt alone, then Alt+F4.
-  SDL_SetModState(KMOD_LALT);
-  push(key(SDL_KEYDOWN, SDL_SCANCODE_LALT, SDLK_LALT));
+  // Alt alone, then Alt+F4, all taken in one batch after Alt is up again: each event counts the
+  // modifiers of its own moment, not SDL's state at the time of the poll.
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_LALT, SDLK_LALT, 0, KMOD_LALT));
   push(key(SDL_KEYUP, SDL_SCANCODE_LALT, SDLK_LALT));
-  push(key(SDL_KEYDOWN, SDL_SCANCODE_LALT, SDLK_LALT));
-  push(key(SDL_KEYDOWN, SDL_SCANCODE_F4, SDLK_F4));
-  push(key(SDL_KEYUP, SDL_SCANCODE_F4, SDLK_F4));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_LALT, SDLK_LALT, 0, KMOD_LALT));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_F4, SDLK_F4, 0, KMOD_LALT));
+  push(key(SDL_KEYUP, SDL_SCANCODE_F4, SDLK_F4, 0, KMOD_LALT));
   push(key(SDL_KEYUP, SDL_SCANCODE_LALT, SDLK_LALT));
   std::vector<Event> alt = drain();
-  // Ctrl with Alt (AltGr) types ordinary keys.
-  SDL_SetModState(static_cast<SDL_Keymod>(KMOD_LALT | KMOD_LCTRL));
-  push(key(SDL_KEYDOWN, SDL_SCANCODE_E, SDLK_e));
+  // Ctrl with Alt (AltGr) types ordinary keys; a key pressed after Alt went up is ordinary even
+  // while SDL still says Alt is held.
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_E, SDLK_e, 0, KMOD_LALT | KMOD_LCTRL));
+  SDL_SetModState(KMOD_LALT);
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_X, SDLK_x));
   std::vector<Event> altgr = drain();
   SDL_SetModState(KMOD_NONE);
 
@@ -220,7 +225,66 @@ TEST_F(SdlBackend, KeyEventsBecomeKeyAndSystemKeyEvents) {
   check(alt, {{EventKind::SysKeyDown, kAlt, 0}, {EventKind::SysKeyUp, kAlt, 0},
               {EventKind::SysKeyDown, kAlt, 0}, {EventKind::SysKeyDown, 115, 0},
               {EventKind::SysKeyUp, 115, 0}, {EventKind::KeyUp, kAlt, 0}});
-  check(altgr, {{EventKind::KeyDown, 'E', 0}});
+  check(altgr, {{EventKind::KeyDown, 'E', 0}, {EventKind::KeyDown, 'X', 0}});
+}
+
+// The headless backend's scripted presses come out as the SDL backend reports the same keys.
+TEST_F(SdlBackend, HeadlessPressesReportLikeSdlKeyEvents) {
+  open_window();
+  drain();
+  using namespace platform::vk;
+  struct Step {
+    int vk;  // as pressed: side-specific for modifiers
+    bool down;
+    SDL_Scancode sc;
+    SDL_Keycode sym;
+  } steps[] = {
+      {kLeftAlt, true, SDL_SCANCODE_LALT, SDLK_LALT},    {'X', true, SDL_SCANCODE_X, SDLK_x},
+      {'X', false, SDL_SCANCODE_X, SDLK_x},              {kLeftAlt, false, SDL_SCANCODE_LALT, SDLK_LALT},
+      {kRightAlt, true, SDL_SCANCODE_RALT, SDLK_RALT},   {kRightAlt, false, SDL_SCANCODE_RALT, SDLK_RALT},
+      {kF1 + 9, true, SDL_SCANCODE_F10, SDLK_F10},       {kF1 + 9, false, SDL_SCANCODE_F10, SDLK_F10},
+      {kRightShift, true, SDL_SCANCODE_RSHIFT, SDLK_RSHIFT}, {'A', true, SDL_SCANCODE_A, SDLK_a},
+      {'A', false, SDL_SCANCODE_A, SDLK_a},              {kRightShift, false, SDL_SCANCODE_RSHIFT, SDLK_RSHIFT},
+      {kLeftControl, true, SDL_SCANCODE_LCTRL, SDLK_LCTRL}, {kLeftAlt, true, SDL_SCANCODE_LALT, SDLK_LALT},
+      {'E', true, SDL_SCANCODE_E, SDLK_e},               {'E', false, SDL_SCANCODE_E, SDLK_e},
+      {kLeftAlt, false, SDL_SCANCODE_LALT, SDLK_LALT},   {kLeftControl, false, SDL_SCANCODE_LCTRL, SDLK_LCTRL},
+  };
+  auto modifier = [](int vk) -> Uint16 {
+    switch (vk) {
+      case kLeftAlt: return KMOD_LALT;
+      case kRightAlt: return KMOD_RALT;
+      case kLeftControl: return KMOD_LCTRL;
+      case kRightShift: return KMOD_RSHIFT;
+      default: return 0;
+    }
+  };
+  Uint16 mod = 0;
+  std::vector<Event> sdl;
+  for (const Step& step : steps) {
+    mod = step.down ? mod | modifier(step.vk) : mod & ~modifier(step.vk);
+    push(key(step.down ? SDL_KEYDOWN : SDL_KEYUP, step.sc, step.sym, 0, mod));
+    for (const Event& e : drain()) sdl.push_back(e);
+  }
+  std::vector<Event> headless;
+  std::vector<bool> side_held;
+  kuHeadless::select();
+  for (const Step& step : steps) {
+    if (step.down) kuHeadless::press_key(step.vk);
+    else kuHeadless::release_key(step.vk);
+    Event e;
+    while (os().poll_event(&e)) headless.push_back(e);
+    if (step.vk == kRightShift && step.down)
+      side_held = {os().key_down(kRightShift), os().key_down(kShift), os().key_down(kLeftShift)};
+  }
+  platform::select_backend(platform::Backend::Sdl);
+  ASSERT_EQ(headless.size(), sdl.size());
+  for (size_t i = 0; i < sdl.size(); ++i) {
+    EXPECT_EQ(headless[i].kind, sdl[i].kind) << i;
+    EXPECT_EQ(headless[i].key, sdl[i].key) << i;
+  }
+  EXPECT_EQ(sdl[0].kind, EventKind::SysKeyDown);
+  EXPECT_EQ(sdl[0].key, kAlt);
+  EXPECT_EQ(side_held, (std::vector<bool>{true, true, false}));
 }
 
 TEST_F(SdlBackend, MouseAndWindowEventsInOrderWithPostedOnes) {

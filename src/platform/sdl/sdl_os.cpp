@@ -9,6 +9,7 @@
 
 #include "platform/encoding.h"
 #include "platform/os_host.h"
+#include "platform/os_keys.h"
 #include "platform/sdl/sdl_instance.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/x11_shm_presenter.h"
@@ -29,8 +30,8 @@ struct State {
   std::deque<Event> posted;
   Uint32 marker_type = 0;
   std::array<SDL_Joystick*, kJoystickCount> joysticks{};
-  // Alt went down and no other key has been pressed since: its release is a system-key release.
-  bool alt_alone = false;
+  // Which key events are system-key events (Alt alone, Alt combinations, F10).
+  SystemKeys system_keys;
   // The confinement in force, in screen coordinates; moving the cursor keeps to it.
   bool confined = false;
   ScreenRect confinement;
@@ -177,29 +178,21 @@ Size desktop_size() {
 
 FrameMetrics frame_metrics() { return {}; }
 
-bool alt_held() { return (SDL_GetModState() & KMOD_ALT) != 0; }
-bool ctrl_held() { return (SDL_GetModState() & KMOD_CTRL) != 0; }
-
 // One SDL event as the engine's; false for events the engine has no kind for.
 bool translate(const SDL_Event& e, Event* out) {
   switch (e.type) {
-    case SDL_KEYDOWN: {
-      int code = virtual_key(e.key.keysym.scancode, e.key.keysym.sym);
-      if (code == 0) return false;
-      bool is_alt = code == vk::kAlt;
-      if (!e.key.repeat) s.alt_alone = is_alt;
-      // As on the desktop the engine was made for: Alt and Alt combinations (without Ctrl, which
-      // makes AltGr) and F10 are system keys.
-      bool system = (is_alt || alt_held() || code == vk::kF1 + 9) && !ctrl_held();
-      *out = {system ? EventKind::SysKeyDown : EventKind::KeyDown, code, e.key.repeat ? 1 : 0, 0, 0};
-      return true;
-    }
+    case SDL_KEYDOWN:
     case SDL_KEYUP: {
       int code = virtual_key(e.key.keysym.scancode, e.key.keysym.sym);
       if (code == 0) return false;
-      bool system = code == vk::kAlt ? s.alt_alone : (alt_held() && !ctrl_held());
-      if (code == vk::kAlt) s.alt_alone = false;
-      *out = {system ? EventKind::SysKeyUp : EventKind::KeyUp, code, 0, 0, 0};
+      // The modifiers as they were when this key moved: by the time a batch of queued events is
+      // taken, SDL's current modifier state may already be that of a later event.
+      bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+      if (e.type == SDL_KEYDOWN)
+        *out = {s.system_keys.down(code, e.key.repeat != 0, alt, ctrl), code, e.key.repeat ? 1 : 0, 0, 0};
+      else
+        *out = {s.system_keys.up(code, alt, ctrl), code, 0, 0, 0};
       return true;
     }
     case SDL_MOUSEMOTION:
