@@ -131,30 +131,75 @@ TEST(SdlWithoutDisplay, StartFailsWithAReason) {
 
 TEST(SdlKeys, VirtualKeyCodes) {
   using namespace platform::vk;
+  constexpr bool off = false;
   struct Case {
     SDL_Scancode sc;
     SDL_Keycode sym;
     int vk;
+    bool num_lock = true;
   } cases[] = {
       {SDL_SCANCODE_A, SDLK_a, 'A'},          {SDL_SCANCODE_Z, SDLK_z, 'Z'},
       {SDL_SCANCODE_Q, SDLK_a, 'A'},          // a French layout's A key, where US has Q
       {SDL_SCANCODE_C, SDLK_UNKNOWN, 'C'},    // no keycode: by position
       {SDL_SCANCODE_0, SDLK_0, '0'},          {SDL_SCANCODE_9, SDLK_9, '9'},
+      {SDL_SCANCODE_1, SDLK_AMPERSAND, '1'},  // a French layout's 1 key
       {SDL_SCANCODE_LEFT, SDLK_LEFT, kLeft},  {SDL_SCANCODE_UP, SDLK_UP, kUp},
       {SDL_SCANCODE_RIGHT, SDLK_RIGHT, kRight}, {SDL_SCANCODE_DOWN, SDLK_DOWN, kDown},
+      {SDL_SCANCODE_HOME, SDLK_HOME, 36},     {SDL_SCANCODE_END, SDLK_END, 35},
+      {SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, 33}, {SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 34},
+      {SDL_SCANCODE_INSERT, SDLK_INSERT, 45}, {SDL_SCANCODE_DELETE, SDLK_DELETE, 46},
       {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 27}, {SDL_SCANCODE_RETURN, SDLK_RETURN, 13},
-      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 13}, {SDL_SCANCODE_SPACE, SDLK_SPACE, 32},
+      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 13}, {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 13, off},
+      {SDL_SCANCODE_SPACE, SDLK_SPACE, 32},   {SDL_SCANCODE_TAB, SDLK_TAB, 9},
+      {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 8},
       {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 16}, {SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, 16},
       {SDL_SCANCODE_LCTRL, SDLK_LCTRL, 17},   {SDL_SCANCODE_RCTRL, SDLK_RCTRL, 17},
       {SDL_SCANCODE_LALT, SDLK_LALT, 18},     {SDL_SCANCODE_RALT, SDLK_RALT, 18},
-      {SDL_SCANCODE_F1, SDLK_F1, 112},        {SDL_SCANCODE_F12, SDLK_F12, 123},
-      {SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, 44},
+      {SDL_SCANCODE_RALT, SDLK_MODE, 18},     // AltGr
+      {SDL_SCANCODE_F1, SDLK_F1, 112},        {SDL_SCANCODE_F10, SDLK_F10, 121},
+      {SDL_SCANCODE_F12, SDLK_F12, 123},
+      {SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, 44}, {SDL_SCANCODE_PAUSE, SDLK_PAUSE, 19},
+      // The keypad with NumLock on, then off.
       {SDL_SCANCODE_KP_0, SDLK_KP_0, 96},     {SDL_SCANCODE_KP_9, SDLK_KP_9, 105},
-      {SDL_SCANCODE_KP_5, SDLK_KP_5, 101},    {SDL_SCANCODE_DELETE, SDLK_DELETE, 46},
+      {SDL_SCANCODE_KP_5, SDLK_KP_5, 101},    {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, 110},
+      {SDL_SCANCODE_KP_MULTIPLY, SDLK_KP_MULTIPLY, 106}, {SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, 107},
+      {SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, 109}, {SDL_SCANCODE_KP_DIVIDE, SDLK_KP_DIVIDE, 111},
+      {SDL_SCANCODE_KP_0, SDLK_KP_0, kInsert, off}, {SDL_SCANCODE_KP_1, SDLK_KP_1, kEnd, off},
+      {SDL_SCANCODE_KP_2, SDLK_KP_2, kDown, off}, {SDL_SCANCODE_KP_3, SDLK_KP_3, kPageDown, off},
+      {SDL_SCANCODE_KP_4, SDLK_KP_4, kLeft, off}, {SDL_SCANCODE_KP_5, SDLK_KP_5, kClear, off},
+      {SDL_SCANCODE_KP_6, SDLK_KP_6, kRight, off}, {SDL_SCANCODE_KP_7, SDLK_KP_7, kHome, off},
+      {SDL_SCANCODE_KP_8, SDLK_KP_8, kUp, off},   {SDL_SCANCODE_KP_9, SDLK_KP_9, kPageUp, off},
+      {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, kDelete, off},
+      {SDL_SCANCODE_KP_MULTIPLY, SDLK_KP_MULTIPLY, 106, off}, {SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, 107, off},
+      {SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, 109, off}, {SDL_SCANCODE_KP_DIVIDE, SDLK_KP_DIVIDE, 111, off},
+      // Punctuation by position, as the US layout's codes.
+      {SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, 186}, {SDL_SCANCODE_EQUALS, SDLK_EQUALS, 187},
+      {SDL_SCANCODE_COMMA, SDLK_COMMA, 188},  {SDL_SCANCODE_MINUS, SDLK_MINUS, 189},
+      {SDL_SCANCODE_PERIOD, SDLK_PERIOD, 190}, {SDL_SCANCODE_SLASH, SDLK_SLASH, 191},
+      {SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE, 192}, {SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, 219},
+      {SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH, 220}, {SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, 221},
+      {SDL_SCANCODE_APOSTROPHE, SDLK_QUOTE, 222},
       {SDL_SCANCODE_MUTE, SDLK_MUTE, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(platform::sdl::virtual_key(c.sc, c.sym), c.vk) << SDL_GetScancodeName(c.sc);
+    EXPECT_EQ(platform::sdl::virtual_key(c.sc, c.sym, c.num_lock), c.vk)
+        << SDL_GetScancodeName(c.sc) << (c.num_lock ? "" : " without NumLock");
+}
+
+// A keypad key's event follows the NumLock state it was pressed with.
+TEST_F(SdlBackend, KeypadEventsFollowNumLock) {
+  open_window();
+  drain();
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_KP_8, SDLK_KP_8, 0, KMOD_NUM));
+  push(key(SDL_KEYUP, SDL_SCANCODE_KP_8, SDLK_KP_8, 0, KMOD_NUM));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_KP_8, SDLK_KP_8));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER));
+  std::vector<Event> got = drain();
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0].key, platform::vk::kNumpad0 + 8);
+  EXPECT_EQ(got[1].key, platform::vk::kNumpad0 + 8);
+  EXPECT_EQ(got[2].key, platform::vk::kUp);
+  EXPECT_EQ(got[3].key, platform::vk::kEnter);
 }
 
 TEST_F(SdlBackend, WindowHasTheCaptionInUtf8AndReportsItsOrigin) {

@@ -183,10 +183,10 @@ bool translate(const SDL_Event& e, Event* out) {
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      int code = virtual_key(e.key.keysym.scancode, e.key.keysym.sym);
-      if (code == 0) return false;
       // The modifiers as they were when this key moved: by the time a batch of queued events is
       // taken, SDL's current modifier state may already be that of a later event.
+      int code = virtual_key(e.key.keysym.scancode, e.key.keysym.sym, (e.key.keysym.mod & KMOD_NUM) != 0);
+      if (code == 0) return false;
       bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
       bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
       if (e.type == SDL_KEYDOWN)
