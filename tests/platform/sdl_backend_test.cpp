@@ -1,10 +1,16 @@
 // The SDL backend without a display: the offscreen video driver, pushed events, virtual joysticks.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -542,6 +548,78 @@ TEST_F(InstanceLock, SecondCopyIsRefusedAndCanRaiseTheFirst) {
   EXPECT_EQ(os().acquire_instance_lock(key), platform::InstanceLock::Acquired);
   EXPECT_EQ(os().acquire_instance_lock("another title:KuMutex"), platform::InstanceLock::Acquired);
   EXPECT_FALSE(os().raise_other_instance("nobody:KuMutex"));
+}
+
+}  // namespace
+
+namespace {
+
+// A copy that has taken the lock but not yet opened its socket, with the socket file of a crashed
+// copy still there, is asked until it listens.
+TEST_F(InstanceLock, RaiseReachesACopyStillStartingOverAStaleSocket) {
+  const std::string key = "still starting:KuMutex";
+  platform::sdl::InstancePaths paths = platform::sdl::instance_paths(key);
+  {
+    // The crashed copy's socket: bound, then closed without removing the file.
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", paths.socket.c_str());
+    int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
+  }
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The lock first, as a copy in the middle of starting; its own socket in place of the stale
+    // one 300 ms later.
+    int lock = ::open(paths.lock.c_str(), O_RDWR | O_CREAT, 0600);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) ::_exit(2);
+    if (::write(ready[1], "L", 1) != 1) ::_exit(3);
+    ::usleep(300000);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", paths.socket.c_str());
+    ::unlink(paths.socket.c_str());
+    int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(4);
+    timeval limit{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    char buffer[16];
+    ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    ::_exit(n == 5 && std::memcmp(buffer, "raise", 5) == 0 ? 0 : 1);
+  }
+  char result = 0;
+  ASSERT_EQ(::read(ready[0], &result, 1), 1);
+  EXPECT_EQ(os().acquire_instance_lock(key), platform::InstanceLock::HeldByOther);
+  EXPECT_TRUE(os().raise_other_instance(key));
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+}
+
+// A request that arrives before the window exists brings the window forward once there is one.
+TEST_F(InstanceLock, RaiseBeforeTheWindowWaitsForIt) {
+  ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  std::string error;
+  if (!os().start(&error)) GTEST_SKIP() << error;
+  const std::string key = "early raise:KuMutex";
+  ASSERT_EQ(os().acquire_instance_lock(key), platform::InstanceLock::Acquired);
+  ASSERT_TRUE(platform::sdl::send_raise_request(key));
+  Event e;
+  while (os().poll_event(&e)) {
+  }
+  ASSERT_TRUE(os().create_window({"early", 10, 10, 320, 240, false}));
+  EXPECT_TRUE(SDL_GetWindowFlags(sdl_main_window()) & SDL_WINDOW_HIDDEN);
+  while (os().poll_event(&e)) {
+  }
+  EXPECT_TRUE(SDL_GetWindowFlags(sdl_main_window()) & SDL_WINDOW_SHOWN);
+  os().stop();
 }
 
 }  // namespace

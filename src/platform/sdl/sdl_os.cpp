@@ -250,9 +250,10 @@ bool translate(const SDL_Event& e, Event* out) {
   }
 }
 
-// Work the engine never sees as events: a raise request from a second copy.
+// Work the engine never sees as events: a raise request from a second copy. A request that comes
+// before the window exists waits for it.
 void serve_requests() {
-  if (take_raise_request()) raise_window();
+  if (s.window && take_raise_request()) raise_window();
 }
 
 bool take_unmarked(Event* out) {
