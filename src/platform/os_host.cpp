@@ -51,6 +51,8 @@ LocalTime local_time() {
   ::clock_gettime(CLOCK_REALTIME, &ts);
   std::tm tm{};
   time_t seconds = ts.tv_sec;
+  // localtime_r reads the time zone only once per process; tzset picks up a changed TZ.
+  ::tzset();
   ::localtime_r(&seconds, &tm);
   LocalTime t;
   t.year = tm.tm_year + 1900;

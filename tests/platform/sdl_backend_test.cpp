@@ -480,6 +480,26 @@ TEST_F(SdlBackend, SystemFacts) {
   EXPECT_GE(static_cast<std::uint32_t>(os().clock_ms() - before), 2u);
 }
 
+// Local time is in the time zone in force at the call, also after TZ changes.
+TEST(SdlSystemFacts, LocalTimeFollowsTheTimeZone) {
+  platform::select_backend(platform::Backend::Sdl);
+  platform::LocalTime utc, tokyo;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    {
+      ScopedEnv tz("TZ", "UTC0");
+      utc = os().local_time();
+    }
+    {
+      ScopedEnv tz("TZ", "JST-9");
+      tokyo = os().local_time();
+    }
+    if (utc.minute == tokyo.minute) break;  // not across a minute's end
+  }
+  kuHeadless::select();
+  EXPECT_EQ((utc.hour + 9) % 24, tokyo.hour);
+  EXPECT_EQ(utc.minute, tokyo.minute);
+}
+
 // Events posted before the backend starts (or while SDL cannot take them) are not lost.
 TEST(SdlNotStarted, PostedEventsStillComeOut) {
   platform::select_backend(platform::Backend::Sdl);
