@@ -20,6 +20,7 @@
 #include "platform/os.h"
 #include "platform/sdl/sdl_instance.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace {
@@ -58,6 +59,7 @@ class SdlBackend : public ::testing::Test {
     if (!os().start(&error)) GTEST_SKIP() << "SDL's offscreen video driver is unavailable: " << error;
   }
   void TearDown() override {
+    platform::sdl::reset_drawn_box_testing();
     os().stop();
     kuHeadless::select();
     driver_.reset();
@@ -640,6 +642,162 @@ TEST_F(InstanceLock, RaiseBeforeTheWindowWaitsForIt) {
   }
   EXPECT_TRUE(SDL_GetWindowFlags(sdl_main_window()) & SDL_WINDOW_SHOWN);
   os().stop();
+}
+
+}  // namespace
+
+namespace {
+
+using platform::MessageBoxAnswer;
+using platform::MessageBoxKind;
+using platform::sdl::DrawnBox;
+
+// Input scripted into the drawn box once it is up.
+enum class Input { Enter, Escape, Space, KeyY, KeyN, Left, Right, Tab, ClickFirst, ClickLast, DragOff, Close, Quit };
+
+void push_input(const DrawnBox& box, Input input) {
+  SDL_Event e{};
+  auto key = [&](SDL_Keycode sym) {
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = box.window_id;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    SDL_PushEvent(&e);
+  };
+  auto click = [&](const SDL_Rect& down, const SDL_Rect& up) {
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = box.window_id;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = down.x + down.w / 2;
+    e.button.y = down.y + down.h / 2;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.x = up.x + up.w / 2;
+    e.button.y = up.y + up.h / 2;
+    SDL_PushEvent(&e);
+  };
+  switch (input) {
+    case Input::Enter: key(SDLK_RETURN); break;
+    case Input::Escape: key(SDLK_ESCAPE); break;
+    case Input::Space: key(SDLK_SPACE); break;
+    case Input::KeyY: key(SDLK_y); break;
+    case Input::KeyN: key(SDLK_n); break;
+    case Input::Left: key(SDLK_LEFT); break;
+    case Input::Right: key(SDLK_RIGHT); break;
+    case Input::Tab: key(SDLK_TAB); break;
+    case Input::ClickFirst: click(box.buttons.front(), box.buttons.front()); break;
+    case Input::ClickLast: click(box.buttons.back(), box.buttons.back()); break;
+    // Pressed on one button, released on the other: nothing chosen.
+    case Input::DragOff: click(box.buttons.front(), box.buttons.back()); break;
+    case Input::Close:
+      e.type = SDL_WINDOWEVENT;
+      e.window.windowID = box.window_id;
+      e.window.event = SDL_WINDOWEVENT_CLOSE;
+      SDL_PushEvent(&e);
+      break;
+    case Input::Quit:
+      e.type = SDL_QUIT;
+      SDL_PushEvent(&e);
+      break;
+  }
+}
+
+TEST_F(SdlBackend, DrawnMessageBoxAnswersByKeysAndClicks) {
+  struct Case {
+    MessageBoxKind kind;
+    std::vector<Input> inputs;
+    MessageBoxAnswer answer;
+  } cases[] = {
+      {MessageBoxKind::Question, {Input::Enter}, MessageBoxAnswer::Yes},
+      {MessageBoxKind::Question, {Input::Space}, MessageBoxAnswer::Yes},
+      {MessageBoxKind::Question, {Input::Escape}, MessageBoxAnswer::No},
+      {MessageBoxKind::Question, {Input::KeyN}, MessageBoxAnswer::No},
+      {MessageBoxKind::Question, {Input::KeyY}, MessageBoxAnswer::Yes},
+      {MessageBoxKind::Question, {Input::Right, Input::Enter}, MessageBoxAnswer::No},
+      {MessageBoxKind::Question, {Input::Right, Input::Left, Input::Enter}, MessageBoxAnswer::Yes},
+      {MessageBoxKind::Question, {Input::Tab, Input::Tab, Input::Enter}, MessageBoxAnswer::Yes},
+      {MessageBoxKind::Question, {Input::ClickLast}, MessageBoxAnswer::No},
+      {MessageBoxKind::Question, {Input::ClickFirst}, MessageBoxAnswer::Yes},
+      {MessageBoxKind::Question, {Input::DragOff, Input::ClickLast}, MessageBoxAnswer::No},
+      {MessageBoxKind::Question, {Input::DragOff, Input::Enter}, MessageBoxAnswer::Yes},
+      {MessageBoxKind::Question, {Input::Close}, MessageBoxAnswer::No},
+      {MessageBoxKind::Question, {Input::Quit}, MessageBoxAnswer::No},
+      {MessageBoxKind::Warning, {Input::Enter}, MessageBoxAnswer::Ok},
+      {MessageBoxKind::Warning, {Input::Escape}, MessageBoxAnswer::Ok},
+      {MessageBoxKind::Warning, {Input::ClickFirst}, MessageBoxAnswer::Ok},
+  };
+  open_window();
+  drain();
+  platform::sdl::drawn_box_testing().without_display = true;
+  for (const Case& c : cases) {
+    std::size_t button_count = 0;
+    platform::sdl::drawn_box_testing().opened = [&](const DrawnBox& box) {
+      button_count = box.buttons.size();
+      for (Input input : c.inputs) push_input(box, input);
+    };
+    testing::internal::CaptureStderr();
+    auto answer = os().message_box(c.kind, "メッセージ", "フルスクリーンに切り換えますか？");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "") << "not the drawn box";
+    EXPECT_EQ(answer, c.answer) << static_cast<int>(c.inputs.front());
+    EXPECT_EQ(button_count, c.kind == MessageBoxKind::Question ? 2u : 1u);
+    // Only the quit request outlives the box, for the message loop.
+    std::vector<Event> left = drain();
+    bool quit = c.inputs.back() == Input::Quit;
+    ASSERT_EQ(left.size(), quit ? 1u : 0u);
+    if (quit) {
+      EXPECT_EQ(left[0].kind, EventKind::Quit);
+    }
+  }
+}
+
+// The text is drawn in Japanese glyphs, long lines wrap, and what comes for the game's window
+// meanwhile comes out after the box in its order.
+TEST_F(SdlBackend, DrawnMessageBoxShowsTheTextAndKeepsOtherEvents) {
+  open_window();
+  drain();
+  std::string long_line;
+  for (int i = 0; i < 60; ++i) long_line += "画";
+  int text_pixels = 0;
+  DrawnBox shown;
+  platform::sdl::drawn_box_testing().without_display = true;
+  platform::sdl::drawn_box_testing().opened = [&](const DrawnBox& box) {
+    shown = box;
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(box.window_id));
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(SDL_LockSurface(surface), 0);
+    // Dark pixels above the buttons: the text.
+    for (int y = 0; y < box.buttons.front().y; ++y)
+      for (int x = 0; x < surface->w; ++x) {
+        Uint32 pixel = 0;
+        std::memcpy(&pixel, static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+        Uint8 r, g, b;
+        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+        if (r < 0x40 && g < 0x40 && b < 0x40) ++text_pixels;
+      }
+    SDL_UnlockSurface(surface);
+    push(window_event(SDL_WINDOWEVENT_MOVED, 3, 4));
+    os().post_event({EventKind::User, 7, 0, 0, 0});
+    push_input(box, Input::Enter);
+  };
+  // Pending before the box: comes out first.
+  os().post_event({EventKind::User, 6, 0, 0, 0});
+  auto answer = os().message_box(MessageBoxKind::Warning, "エラー発生", "読み込めません\n" + long_line);
+  EXPECT_EQ(answer, MessageBoxAnswer::Ok);
+  EXPECT_GT(text_pixels, 200);
+  EXPECT_LE(shown.width, 560 + 2 * 16);
+  // Three lines at least: the first, and the long one cut in two or more.
+  EXPECT_GT(shown.buttons.front().y, 3 * 16);
+  std::vector<Event> after = drain();
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[0].kind, EventKind::User);
+  EXPECT_EQ(after[0].key, 6);
+  EXPECT_EQ(after[1].kind, EventKind::WindowMoved);
+  EXPECT_EQ(after[1].x, 3);
+  EXPECT_EQ(after[2].kind, EventKind::User);
+  EXPECT_EQ(after[2].key, 7);
 }
 
 }  // namespace

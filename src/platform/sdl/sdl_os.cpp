@@ -6,12 +6,14 @@
 #include <array>
 #include <cstdio>
 #include <deque>
+#include <optional>
 
 #include "platform/encoding.h"
 #include "platform/os_host.h"
 #include "platform/os_keys.h"
 #include "platform/sdl/sdl_instance.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/x11_shm_presenter.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -23,11 +25,15 @@ namespace {
 
 struct State {
   bool video = false;
+  // Started on SDL's offscreen or dummy driver (asked for by name): nobody sees a window.
+  bool display_less = false;
   bool joystick = false;
   SDL_Window* window = nullptr;
   // Events the engine posted, in order; each has a marker event in SDL's queue so that posted and
   // system events come out in the order they arrived.
   std::deque<Event> posted;
+  // Events taken while a drawn message box was open, handed out before anything newer.
+  std::deque<Event> held;
   Uint32 marker_type = 0;
   std::array<SDL_Joystick*, kJoystickCount> joysticks{};
   // Which key events are system-key events (Alt alone, Alt combinations, F10).
@@ -102,6 +108,7 @@ bool start(std::string* error_utf8) {
     return false;
   }
   s.video = true;
+  s.display_less = display_less;
   s.marker_type = SDL_RegisterEvents(1);
   s.joystick = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
   refresh_joysticks();
@@ -268,6 +275,11 @@ bool take_unmarked(Event* out) {
 }
 
 bool poll_event(Event* out) {
+  if (!s.held.empty()) {
+    *out = s.held.front();
+    s.held.pop_front();
+    return true;
+  }
   serve_requests();
   if (s.video) {
     SDL_Event e;
@@ -332,6 +344,17 @@ void set_fine_timer(bool on) { host::set_fine_timer(on); }
 
 MessageBoxAnswer message_box(MessageBoxKind kind, std::string_view title_sjis,
                              std::string_view text_sjis) {
+  // Our own box first: SDL's X11 box draws with the X server's core fonts, which show no Japanese
+  // (or, on a server with none of the fonts it asks for, no box at all).
+  if (s.video && (!s.display_less || drawn_box_testing().without_display)) {
+    auto keep = [](const SDL_Event& e) {
+      Event event;
+      if (translate(e, &event)) s.held.push_back(event);
+    };
+    if (std::optional<MessageBoxAnswer> answer =
+            drawn_message_box(kind, title_sjis, text_sjis, s.window, keep))
+      return *answer;
+  }
   std::string title = sjis_to_utf8(title_sjis);
   std::string text = sjis_to_utf8(text_sjis);
   bool question = kind == MessageBoxKind::Question;
