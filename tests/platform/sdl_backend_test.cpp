@@ -18,6 +18,7 @@
 
 #include "ku/headless.h"
 #include "platform/os.h"
+#include "platform/sdl/sdl_facts.h"
 #include "platform/sdl/sdl_instance.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_message_box.h"
@@ -192,6 +193,19 @@ TEST(SdlKeys, VirtualKeyCodes) {
   for (const Case& c : cases)
     EXPECT_EQ(platform::sdl::virtual_key(c.sc, c.sym, c.num_lock), c.vk)
         << SDL_GetScancodeName(c.sc) << (c.num_lock ? "" : " without NumLock");
+}
+
+TEST(SdlFacts, ColourDepthCountsTheBitsAPixelTakes) {
+  struct Case {
+    Uint32 format;
+    int bits;
+  } cases[] = {
+      {SDL_PIXELFORMAT_RGB888, 32},   {SDL_PIXELFORMAT_ARGB8888, 32}, {SDL_PIXELFORMAT_RGB24, 24},
+      {SDL_PIXELFORMAT_RGB565, 16},   {SDL_PIXELFORMAT_RGB555, 16},   {SDL_PIXELFORMAT_INDEX8, 8},
+      {SDL_PIXELFORMAT_UNKNOWN, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::sdl::display_bits_per_pixel(c.format), c.bits) << SDL_GetPixelFormatName(c.format);
 }
 
 // A keypad key's event follows the NumLock state it was pressed with.

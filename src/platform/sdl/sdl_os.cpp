@@ -11,6 +11,7 @@
 #include "platform/encoding.h"
 #include "platform/os_host.h"
 #include "platform/os_keys.h"
+#include "platform/sdl/sdl_facts.h"
 #include "platform/sdl/sdl_instance.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_message_box.h"
@@ -441,7 +442,7 @@ int os_version() { return host::os_version(); }
 int desktop_color_depth() {
   SDL_DisplayMode mode;
   if (!s.video || SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
-  return SDL_BITSPERPIXEL(mode.format);
+  return display_bits_per_pixel(mode.format);
 }
 
 bool enable_ime(bool on) {
