@@ -449,6 +449,57 @@ TEST_F(SdlBackend, VirtualJoystickAxesAndButtons) {
   EXPECT_FALSE(os().read_joystick(0, &r));
 }
 
+// Devices plugged in and out while the program runs take and free the two slots; buttons past
+// the fourth keep their bits.
+TEST_F(SdlBackend, JoysticksComeAndGoWhileRunning) {
+  if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "a real joystick is attached";
+  open_window();
+  auto attach = [](int buttons) {
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, buttons, 0);
+    EXPECT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* handle = SDL_JoystickOpen(index);
+    EXPECT_NE(handle, nullptr);
+    return handle;
+  };
+  auto detach = [](SDL_Joystick* handle) {
+    SDL_JoystickID id = SDL_JoystickInstanceID(handle);
+    SDL_JoystickClose(handle);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+  };
+  platform::JoystickReading r;
+  // Plugged in after start: the message loop's events are enough, no rescan.
+  SDL_Joystick* first = attach(12);
+  drain();
+  SDL_JoystickSetVirtualButton(first, 4, SDL_PRESSED);
+  SDL_JoystickSetVirtualButton(first, 11, SDL_PRESSED);
+  ASSERT_TRUE(os().read_joystick(0, &r));
+  EXPECT_EQ(r.buttons, (1u << 4) | (1u << 11));
+  SDL_Joystick* second = attach(4);
+  drain();
+  SDL_JoystickSetVirtualAxis(second, 0, 32767);
+  ASSERT_TRUE(os().read_joystick(1, &r));
+  EXPECT_EQ(r.x, 65535u);
+  EXPECT_EQ(r.buttons, 0u);
+  // The first goes: its slot is empty, the second keeps its own.
+  detach(first);
+  drain();
+  EXPECT_FALSE(os().read_joystick(0, &r));
+  ASSERT_TRUE(os().read_joystick(1, &r));
+  EXPECT_EQ(r.x, 65535u);
+  // A new device takes the free slot.
+  SDL_Joystick* third = attach(6);
+  drain();
+  SDL_JoystickSetVirtualButton(third, 5, SDL_PRESSED);
+  ASSERT_TRUE(os().read_joystick(0, &r));
+  EXPECT_EQ(r.buttons, 1u << 5);
+  detach(second);
+  detach(third);
+  drain();
+  EXPECT_FALSE(os().read_joystick(0, &r));
+  EXPECT_FALSE(os().read_joystick(1, &r));
+}
+
 TEST_F(SdlBackend, InputMethodSwitch) {
   open_window();
   os().enable_ime(true);

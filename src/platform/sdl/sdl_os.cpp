@@ -111,6 +111,9 @@ bool start(std::string* error_utf8) {
   s.video = true;
   s.display_less = display_less;
   s.marker_type = SDL_RegisterEvents(1);
+  // Joysticks are read whether or not the window has the focus, as the game runs on while
+  // inactive; SDL by default drops their presses and moves while no window of ours has it.
+  SDL_SetHintWithPriority(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1", SDL_HINT_DEFAULT);
   s.joystick = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
   refresh_joysticks();
   return true;
