@@ -136,6 +136,9 @@ std::string runtime_directory() {
   std::string dir = "/tmp/ku-" + std::to_string(::getuid());
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return "";
   if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return "";
+  // Only its owner may reach it: a directory others can write lets them replace the socket (and
+  // a umask can leave a new one unwritable to us).
+  if ((st.st_mode & 07777) != 0700 && ::chmod(dir.c_str(), 0700) != 0) return "";
   return dir + "/";
 }
 

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -640,6 +641,30 @@ TEST_F(InstanceLock, SecondCopyIsRefusedAndCanRaiseTheFirst) {
 }  // namespace
 
 namespace {
+
+// Without a usable XDG_RUNTIME_DIR the lock lives in a directory of this user's under /tmp that
+// only the user can reach, and the lock file is the user's alone.
+TEST(InstanceLockPlace, FallsBackToAPrivateDirectoryUnderTmp) {
+  const std::string dir = "/tmp/ku-" + std::to_string(::getuid());
+  for (const char* runtime : {static_cast<const char*>(nullptr), "", "relative", "/nonexistent/run"}) {
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime);
+    // Left open to others (an old run, a wide umask): put back to the owner's alone.
+    ::mkdir(dir.c_str(), 0700);
+    ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+    std::string key = "fallback " + std::to_string(::getpid()) + ":KuMutex";
+    platform::sdl::InstancePaths paths = platform::sdl::instance_paths(key);
+    ASSERT_EQ(paths.lock.rfind(dir + "/ku-", 0), 0u) << paths.lock;
+    struct stat st;
+    ASSERT_EQ(::lstat(dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    ASSERT_EQ(platform::sdl::acquire_instance(key), platform::InstanceLock::Acquired);
+    ASSERT_EQ(::stat(paths.lock.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u);
+    EXPECT_EQ(st.st_uid, ::getuid());
+    platform::sdl::release_instance();
+    std::filesystem::remove(paths.lock);
+  }
+}
 
 // A copy that has taken the lock but not yet opened its socket, with the socket file of a crashed
 // copy still there, is asked until it listens.
