@@ -48,7 +48,8 @@ int pending_events();
 
 // Key-down state read by the engine's key polls (virtual-key codes 0..255).
 void set_key(int vk, bool down);
-// Both at once: the key goes down (or up) and its event is queued.
+// Both at once: the key goes down (or up) and its event is queued as the SDL backend reports it
+// (a side-specific modifier as its generic code; Alt, Alt combinations and F10 as system keys).
 void press_key(int vk);
 void release_key(int vk);
 

@@ -17,6 +17,7 @@ constexpr int kRightButton = 2;
 constexpr int kMiddleButton = 4;
 constexpr int kBackspace = 8;
 constexpr int kTab = 9;
+constexpr int kClear = 12;  // keypad 5 with NumLock off
 constexpr int kEnter = 13;
 constexpr int kShift = 16;
 constexpr int kControl = 17;

@@ -51,6 +51,8 @@ LocalTime local_time() {
   ::clock_gettime(CLOCK_REALTIME, &ts);
   std::tm tm{};
   time_t seconds = ts.tv_sec;
+  // localtime_r reads the time zone only once per process; tzset picks up a changed TZ.
+  ::tzset();
   ::localtime_r(&seconds, &tm);
   LocalTime t;
   t.year = tm.tm_year + 1900;
@@ -134,6 +136,9 @@ std::string runtime_directory() {
   std::string dir = "/tmp/ku-" + std::to_string(::getuid());
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return "";
   if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return "";
+  // Only its owner may reach it: a directory others can write lets them replace the socket (and
+  // a umask can leave a new one unwritable to us).
+  if ((st.st_mode & 07777) != 0700 && ::chmod(dir.c_str(), 0700) != 0) return "";
   return dir + "/";
 }
 

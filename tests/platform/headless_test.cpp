@@ -159,6 +159,10 @@ TEST_F(Headless, WindowCreationRecordsItAndReportsTheClientOrigin) {
   EXPECT_TRUE(kuHeadless::window_visible());
   os().raise_window();
   EXPECT_EQ(kuHeadless::window_raises(), 1);
+  // Raising a hidden window shows it, as the SDL backend does.
+  os().show_window(false);
+  os().raise_window();
+  EXPECT_TRUE(kuHeadless::window_visible());
   Event e;
   ASSERT_TRUE(os().poll_event(&e));
   EXPECT_EQ(e.kind, EventKind::WindowMoved);

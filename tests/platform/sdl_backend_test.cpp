@@ -1,10 +1,17 @@
 // The SDL backend without a display: the offscreen video driver, pushed events, virtual joysticks.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,8 +19,10 @@
 
 #include "ku/headless.h"
 #include "platform/os.h"
+#include "platform/sdl/sdl_facts.h"
 #include "platform/sdl/sdl_instance.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace {
@@ -52,6 +61,7 @@ class SdlBackend : public ::testing::Test {
     if (!os().start(&error)) GTEST_SKIP() << "SDL's offscreen video driver is unavailable: " << error;
   }
   void TearDown() override {
+    platform::sdl::reset_drawn_box_testing();
     os().stop();
     kuHeadless::select();
     driver_.reset();
@@ -74,13 +84,16 @@ class SdlBackend : public ::testing::Test {
 
   static void push(const SDL_Event& e) { ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&e)), 1); }
 
-  static SDL_Event key(Uint32 type, SDL_Scancode sc, SDL_Keycode sym, Uint8 repeat = 0) {
+  // A key event with the modifiers held when it happened (SDL counts a modifier's own press).
+  static SDL_Event key(Uint32 type, SDL_Scancode sc, SDL_Keycode sym, Uint8 repeat = 0,
+                       Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = type;
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.key.repeat = repeat;
     e.key.keysym.scancode = sc;
     e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
     return e;
   }
 
@@ -128,30 +141,88 @@ TEST(SdlWithoutDisplay, StartFailsWithAReason) {
 
 TEST(SdlKeys, VirtualKeyCodes) {
   using namespace platform::vk;
+  constexpr bool off = false;
   struct Case {
     SDL_Scancode sc;
     SDL_Keycode sym;
     int vk;
+    bool num_lock = true;
   } cases[] = {
       {SDL_SCANCODE_A, SDLK_a, 'A'},          {SDL_SCANCODE_Z, SDLK_z, 'Z'},
       {SDL_SCANCODE_Q, SDLK_a, 'A'},          // a French layout's A key, where US has Q
       {SDL_SCANCODE_C, SDLK_UNKNOWN, 'C'},    // no keycode: by position
       {SDL_SCANCODE_0, SDLK_0, '0'},          {SDL_SCANCODE_9, SDLK_9, '9'},
+      {SDL_SCANCODE_1, SDLK_AMPERSAND, '1'},  // a French layout's 1 key
       {SDL_SCANCODE_LEFT, SDLK_LEFT, kLeft},  {SDL_SCANCODE_UP, SDLK_UP, kUp},
       {SDL_SCANCODE_RIGHT, SDLK_RIGHT, kRight}, {SDL_SCANCODE_DOWN, SDLK_DOWN, kDown},
+      {SDL_SCANCODE_HOME, SDLK_HOME, 36},     {SDL_SCANCODE_END, SDLK_END, 35},
+      {SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, 33}, {SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 34},
+      {SDL_SCANCODE_INSERT, SDLK_INSERT, 45}, {SDL_SCANCODE_DELETE, SDLK_DELETE, 46},
       {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 27}, {SDL_SCANCODE_RETURN, SDLK_RETURN, 13},
-      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 13}, {SDL_SCANCODE_SPACE, SDLK_SPACE, 32},
+      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 13}, {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 13, off},
+      {SDL_SCANCODE_SPACE, SDLK_SPACE, 32},   {SDL_SCANCODE_TAB, SDLK_TAB, 9},
+      {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 8},
       {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 16}, {SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, 16},
       {SDL_SCANCODE_LCTRL, SDLK_LCTRL, 17},   {SDL_SCANCODE_RCTRL, SDLK_RCTRL, 17},
       {SDL_SCANCODE_LALT, SDLK_LALT, 18},     {SDL_SCANCODE_RALT, SDLK_RALT, 18},
-      {SDL_SCANCODE_F1, SDLK_F1, 112},        {SDL_SCANCODE_F12, SDLK_F12, 123},
-      {SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, 44},
+      {SDL_SCANCODE_RALT, SDLK_MODE, 18},     // AltGr
+      {SDL_SCANCODE_F1, SDLK_F1, 112},        {SDL_SCANCODE_F10, SDLK_F10, 121},
+      {SDL_SCANCODE_F12, SDLK_F12, 123},
+      {SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, 44}, {SDL_SCANCODE_PAUSE, SDLK_PAUSE, 19},
+      // The keypad with NumLock on, then off.
       {SDL_SCANCODE_KP_0, SDLK_KP_0, 96},     {SDL_SCANCODE_KP_9, SDLK_KP_9, 105},
-      {SDL_SCANCODE_KP_5, SDLK_KP_5, 101},    {SDL_SCANCODE_DELETE, SDLK_DELETE, 46},
+      {SDL_SCANCODE_KP_5, SDLK_KP_5, 101},    {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, 110},
+      {SDL_SCANCODE_KP_MULTIPLY, SDLK_KP_MULTIPLY, 106}, {SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, 107},
+      {SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, 109}, {SDL_SCANCODE_KP_DIVIDE, SDLK_KP_DIVIDE, 111},
+      {SDL_SCANCODE_KP_0, SDLK_KP_0, kInsert, off}, {SDL_SCANCODE_KP_1, SDLK_KP_1, kEnd, off},
+      {SDL_SCANCODE_KP_2, SDLK_KP_2, kDown, off}, {SDL_SCANCODE_KP_3, SDLK_KP_3, kPageDown, off},
+      {SDL_SCANCODE_KP_4, SDLK_KP_4, kLeft, off}, {SDL_SCANCODE_KP_5, SDLK_KP_5, kClear, off},
+      {SDL_SCANCODE_KP_6, SDLK_KP_6, kRight, off}, {SDL_SCANCODE_KP_7, SDLK_KP_7, kHome, off},
+      {SDL_SCANCODE_KP_8, SDLK_KP_8, kUp, off},   {SDL_SCANCODE_KP_9, SDLK_KP_9, kPageUp, off},
+      {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, kDelete, off},
+      {SDL_SCANCODE_KP_MULTIPLY, SDLK_KP_MULTIPLY, 106, off}, {SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, 107, off},
+      {SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, 109, off}, {SDL_SCANCODE_KP_DIVIDE, SDLK_KP_DIVIDE, 111, off},
+      // Punctuation by position, as the US layout's codes.
+      {SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, 186}, {SDL_SCANCODE_EQUALS, SDLK_EQUALS, 187},
+      {SDL_SCANCODE_COMMA, SDLK_COMMA, 188},  {SDL_SCANCODE_MINUS, SDLK_MINUS, 189},
+      {SDL_SCANCODE_PERIOD, SDLK_PERIOD, 190}, {SDL_SCANCODE_SLASH, SDLK_SLASH, 191},
+      {SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE, 192}, {SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, 219},
+      {SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH, 220}, {SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, 221},
+      {SDL_SCANCODE_APOSTROPHE, SDLK_QUOTE, 222},
       {SDL_SCANCODE_MUTE, SDLK_MUTE, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(platform::sdl::virtual_key(c.sc, c.sym), c.vk) << SDL_GetScancodeName(c.sc);
+    EXPECT_EQ(platform::sdl::virtual_key(c.sc, c.sym, c.num_lock), c.vk)
+        << SDL_GetScancodeName(c.sc) << (c.num_lock ? "" : " without NumLock");
+}
+
+TEST(SdlFacts, ColourDepthCountsTheBitsAPixelTakes) {
+  struct Case {
+    Uint32 format;
+    int bits;
+  } cases[] = {
+      {SDL_PIXELFORMAT_RGB888, 32},   {SDL_PIXELFORMAT_ARGB8888, 32}, {SDL_PIXELFORMAT_RGB24, 24},
+      {SDL_PIXELFORMAT_RGB565, 16},   {SDL_PIXELFORMAT_RGB555, 16},   {SDL_PIXELFORMAT_INDEX8, 8},
+      {SDL_PIXELFORMAT_UNKNOWN, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::sdl::display_bits_per_pixel(c.format), c.bits) << SDL_GetPixelFormatName(c.format);
+}
+
+// A keypad key's event follows the NumLock state it was pressed with.
+TEST_F(SdlBackend, KeypadEventsFollowNumLock) {
+  open_window();
+  drain();
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_KP_8, SDLK_KP_8, 0, KMOD_NUM));
+  push(key(SDL_KEYUP, SDL_SCANCODE_KP_8, SDLK_KP_8, 0, KMOD_NUM));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_KP_8, SDLK_KP_8));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER));
+  std::vector<Event> got = drain();
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0].key, platform::vk::kNumpad0 + 8);
+  EXPECT_EQ(got[1].key, platform::vk::kNumpad0 + 8);
+  EXPECT_EQ(got[2].key, platform::vk::kUp);
+  EXPECT_EQ(got[3].key, platform::vk::kEnter);
 }
 
 TEST_F(SdlBackend, WindowHasTheCaptionInUtf8AndReportsItsOrigin) {
@@ -187,18 +258,20 @@ TEST_F(SdlBackend, KeyEventsBecomeKeyAndSystemKeyEvents) {
   push(key(SDL_KEYDOWN, SDL_SCANCODE_F10, SDLK_F10));
   std::vector<Event> plain = drain();
 
-  // Alt alone, then Alt+F4.
-  SDL_SetModState(KMOD_LALT);
-  push(key(SDL_KEYDOWN, SDL_SCANCODE_LALT, SDLK_LALT));
+  // Alt alone, then Alt+F4, all taken in one batch after Alt is up again: each event counts the
+  // modifiers of its own moment, not SDL's state at the time of the poll.
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_LALT, SDLK_LALT, 0, KMOD_LALT));
   push(key(SDL_KEYUP, SDL_SCANCODE_LALT, SDLK_LALT));
-  push(key(SDL_KEYDOWN, SDL_SCANCODE_LALT, SDLK_LALT));
-  push(key(SDL_KEYDOWN, SDL_SCANCODE_F4, SDLK_F4));
-  push(key(SDL_KEYUP, SDL_SCANCODE_F4, SDLK_F4));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_LALT, SDLK_LALT, 0, KMOD_LALT));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_F4, SDLK_F4, 0, KMOD_LALT));
+  push(key(SDL_KEYUP, SDL_SCANCODE_F4, SDLK_F4, 0, KMOD_LALT));
   push(key(SDL_KEYUP, SDL_SCANCODE_LALT, SDLK_LALT));
   std::vector<Event> alt = drain();
-  // Ctrl with Alt (AltGr) types ordinary keys.
-  SDL_SetModState(static_cast<SDL_Keymod>(KMOD_LALT | KMOD_LCTRL));
-  push(key(SDL_KEYDOWN, SDL_SCANCODE_E, SDLK_e));
+  // Ctrl with Alt (AltGr) types ordinary keys; a key pressed after Alt went up is ordinary even
+  // while SDL still says Alt is held.
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_E, SDLK_e, 0, KMOD_LALT | KMOD_LCTRL));
+  SDL_SetModState(KMOD_LALT);
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_X, SDLK_x));
   std::vector<Event> altgr = drain();
   SDL_SetModState(KMOD_NONE);
 
@@ -220,7 +293,66 @@ TEST_F(SdlBackend, KeyEventsBecomeKeyAndSystemKeyEvents) {
   check(alt, {{EventKind::SysKeyDown, kAlt, 0}, {EventKind::SysKeyUp, kAlt, 0},
               {EventKind::SysKeyDown, kAlt, 0}, {EventKind::SysKeyDown, 115, 0},
               {EventKind::SysKeyUp, 115, 0}, {EventKind::KeyUp, kAlt, 0}});
-  check(altgr, {{EventKind::KeyDown, 'E', 0}});
+  check(altgr, {{EventKind::KeyDown, 'E', 0}, {EventKind::KeyDown, 'X', 0}});
+}
+
+// The headless backend's scripted presses come out as the SDL backend reports the same keys.
+TEST_F(SdlBackend, HeadlessPressesReportLikeSdlKeyEvents) {
+  open_window();
+  drain();
+  using namespace platform::vk;
+  struct Step {
+    int vk;  // as pressed: side-specific for modifiers
+    bool down;
+    SDL_Scancode sc;
+    SDL_Keycode sym;
+  } steps[] = {
+      {kLeftAlt, true, SDL_SCANCODE_LALT, SDLK_LALT},    {'X', true, SDL_SCANCODE_X, SDLK_x},
+      {'X', false, SDL_SCANCODE_X, SDLK_x},              {kLeftAlt, false, SDL_SCANCODE_LALT, SDLK_LALT},
+      {kRightAlt, true, SDL_SCANCODE_RALT, SDLK_RALT},   {kRightAlt, false, SDL_SCANCODE_RALT, SDLK_RALT},
+      {kF1 + 9, true, SDL_SCANCODE_F10, SDLK_F10},       {kF1 + 9, false, SDL_SCANCODE_F10, SDLK_F10},
+      {kRightShift, true, SDL_SCANCODE_RSHIFT, SDLK_RSHIFT}, {'A', true, SDL_SCANCODE_A, SDLK_a},
+      {'A', false, SDL_SCANCODE_A, SDLK_a},              {kRightShift, false, SDL_SCANCODE_RSHIFT, SDLK_RSHIFT},
+      {kLeftControl, true, SDL_SCANCODE_LCTRL, SDLK_LCTRL}, {kLeftAlt, true, SDL_SCANCODE_LALT, SDLK_LALT},
+      {'E', true, SDL_SCANCODE_E, SDLK_e},               {'E', false, SDL_SCANCODE_E, SDLK_e},
+      {kLeftAlt, false, SDL_SCANCODE_LALT, SDLK_LALT},   {kLeftControl, false, SDL_SCANCODE_LCTRL, SDLK_LCTRL},
+  };
+  auto modifier = [](int vk) -> Uint16 {
+    switch (vk) {
+      case kLeftAlt: return KMOD_LALT;
+      case kRightAlt: return KMOD_RALT;
+      case kLeftControl: return KMOD_LCTRL;
+      case kRightShift: return KMOD_RSHIFT;
+      default: return 0;
+    }
+  };
+  Uint16 mod = 0;
+  std::vector<Event> sdl;
+  for (const Step& step : steps) {
+    mod = step.down ? mod | modifier(step.vk) : mod & ~modifier(step.vk);
+    push(key(step.down ? SDL_KEYDOWN : SDL_KEYUP, step.sc, step.sym, 0, mod));
+    for (const Event& e : drain()) sdl.push_back(e);
+  }
+  std::vector<Event> headless;
+  std::vector<bool> side_held;
+  kuHeadless::select();
+  for (const Step& step : steps) {
+    if (step.down) kuHeadless::press_key(step.vk);
+    else kuHeadless::release_key(step.vk);
+    Event e;
+    while (os().poll_event(&e)) headless.push_back(e);
+    if (step.vk == kRightShift && step.down)
+      side_held = {os().key_down(kRightShift), os().key_down(kShift), os().key_down(kLeftShift)};
+  }
+  platform::select_backend(platform::Backend::Sdl);
+  ASSERT_EQ(headless.size(), sdl.size());
+  for (size_t i = 0; i < sdl.size(); ++i) {
+    EXPECT_EQ(headless[i].kind, sdl[i].kind) << i;
+    EXPECT_EQ(headless[i].key, sdl[i].key) << i;
+  }
+  EXPECT_EQ(sdl[0].kind, EventKind::SysKeyDown);
+  EXPECT_EQ(sdl[0].key, kAlt);
+  EXPECT_EQ(side_held, (std::vector<bool>{true, true, false}));
 }
 
 TEST_F(SdlBackend, MouseAndWindowEventsInOrderWithPostedOnes) {
@@ -318,6 +450,57 @@ TEST_F(SdlBackend, VirtualJoystickAxesAndButtons) {
   EXPECT_FALSE(os().read_joystick(0, &r));
 }
 
+// Devices plugged in and out while the program runs take and free the two slots; buttons past
+// the fourth keep their bits.
+TEST_F(SdlBackend, JoysticksComeAndGoWhileRunning) {
+  if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "a real joystick is attached";
+  open_window();
+  auto attach = [](int buttons) {
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, buttons, 0);
+    EXPECT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* handle = SDL_JoystickOpen(index);
+    EXPECT_NE(handle, nullptr);
+    return handle;
+  };
+  auto detach = [](SDL_Joystick* handle) {
+    SDL_JoystickID id = SDL_JoystickInstanceID(handle);
+    SDL_JoystickClose(handle);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+  };
+  platform::JoystickReading r;
+  // Plugged in after start: the message loop's events are enough, no rescan.
+  SDL_Joystick* first = attach(12);
+  drain();
+  SDL_JoystickSetVirtualButton(first, 4, SDL_PRESSED);
+  SDL_JoystickSetVirtualButton(first, 11, SDL_PRESSED);
+  ASSERT_TRUE(os().read_joystick(0, &r));
+  EXPECT_EQ(r.buttons, (1u << 4) | (1u << 11));
+  SDL_Joystick* second = attach(4);
+  drain();
+  SDL_JoystickSetVirtualAxis(second, 0, 32767);
+  ASSERT_TRUE(os().read_joystick(1, &r));
+  EXPECT_EQ(r.x, 65535u);
+  EXPECT_EQ(r.buttons, 0u);
+  // The first goes: its slot is empty, the second keeps its own.
+  detach(first);
+  drain();
+  EXPECT_FALSE(os().read_joystick(0, &r));
+  ASSERT_TRUE(os().read_joystick(1, &r));
+  EXPECT_EQ(r.x, 65535u);
+  // A new device takes the free slot.
+  SDL_Joystick* third = attach(6);
+  drain();
+  SDL_JoystickSetVirtualButton(third, 5, SDL_PRESSED);
+  ASSERT_TRUE(os().read_joystick(0, &r));
+  EXPECT_EQ(r.buttons, 1u << 5);
+  detach(second);
+  detach(third);
+  drain();
+  EXPECT_FALSE(os().read_joystick(0, &r));
+  EXPECT_FALSE(os().read_joystick(1, &r));
+}
+
 TEST_F(SdlBackend, InputMethodSwitch) {
   open_window();
   os().enable_ime(true);
@@ -363,6 +546,26 @@ TEST_F(SdlBackend, SystemFacts) {
   os().sleep_ms(0);
   os().sleep_ms(2);
   EXPECT_GE(static_cast<std::uint32_t>(os().clock_ms() - before), 2u);
+}
+
+// Local time is in the time zone in force at the call, also after TZ changes.
+TEST(SdlSystemFacts, LocalTimeFollowsTheTimeZone) {
+  platform::select_backend(platform::Backend::Sdl);
+  platform::LocalTime utc, tokyo;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    {
+      ScopedEnv tz("TZ", "UTC0");
+      utc = os().local_time();
+    }
+    {
+      ScopedEnv tz("TZ", "JST-9");
+      tokyo = os().local_time();
+    }
+    if (utc.minute == tokyo.minute) break;  // not across a minute's end
+  }
+  kuHeadless::select();
+  EXPECT_EQ((utc.hour + 9) % 24, tokyo.hour);
+  EXPECT_EQ(utc.minute, tokyo.minute);
 }
 
 // Events posted before the backend starts (or while SDL cannot take them) are not lost.
@@ -433,6 +636,258 @@ TEST_F(InstanceLock, SecondCopyIsRefusedAndCanRaiseTheFirst) {
   EXPECT_EQ(os().acquire_instance_lock(key), platform::InstanceLock::Acquired);
   EXPECT_EQ(os().acquire_instance_lock("another title:KuMutex"), platform::InstanceLock::Acquired);
   EXPECT_FALSE(os().raise_other_instance("nobody:KuMutex"));
+}
+
+}  // namespace
+
+namespace {
+
+// Without a usable XDG_RUNTIME_DIR the lock lives in a directory of this user's under /tmp that
+// only the user can reach, and the lock file is the user's alone.
+TEST(InstanceLockPlace, FallsBackToAPrivateDirectoryUnderTmp) {
+  const std::string dir = "/tmp/ku-" + std::to_string(::getuid());
+  for (const char* runtime : {static_cast<const char*>(nullptr), "", "relative", "/nonexistent/run"}) {
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime);
+    // Left open to others (an old run, a wide umask): put back to the owner's alone.
+    ::mkdir(dir.c_str(), 0700);
+    ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+    std::string key = "fallback " + std::to_string(::getpid()) + ":KuMutex";
+    platform::sdl::InstancePaths paths = platform::sdl::instance_paths(key);
+    ASSERT_EQ(paths.lock.rfind(dir + "/ku-", 0), 0u) << paths.lock;
+    struct stat st;
+    ASSERT_EQ(::lstat(dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    ASSERT_EQ(platform::sdl::acquire_instance(key), platform::InstanceLock::Acquired);
+    ASSERT_EQ(::stat(paths.lock.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u);
+    EXPECT_EQ(st.st_uid, ::getuid());
+    platform::sdl::release_instance();
+    std::filesystem::remove(paths.lock);
+  }
+}
+
+// A copy that has taken the lock but not yet opened its socket, with the socket file of a crashed
+// copy still there, is asked until it listens.
+TEST_F(InstanceLock, RaiseReachesACopyStillStartingOverAStaleSocket) {
+  const std::string key = "still starting:KuMutex";
+  platform::sdl::InstancePaths paths = platform::sdl::instance_paths(key);
+  {
+    // The crashed copy's socket: bound, then closed without removing the file.
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", paths.socket.c_str());
+    int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
+  }
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The lock first, as a copy in the middle of starting; its own socket in place of the stale
+    // one 300 ms later.
+    int lock = ::open(paths.lock.c_str(), O_RDWR | O_CREAT, 0600);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) ::_exit(2);
+    if (::write(ready[1], "L", 1) != 1) ::_exit(3);
+    ::usleep(300000);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", paths.socket.c_str());
+    ::unlink(paths.socket.c_str());
+    int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(4);
+    timeval limit{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    char buffer[16];
+    ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    ::_exit(n == 5 && std::memcmp(buffer, "raise", 5) == 0 ? 0 : 1);
+  }
+  char result = 0;
+  ASSERT_EQ(::read(ready[0], &result, 1), 1);
+  EXPECT_EQ(os().acquire_instance_lock(key), platform::InstanceLock::HeldByOther);
+  EXPECT_TRUE(os().raise_other_instance(key));
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+}
+
+// A request that arrives before the window exists brings the window forward once there is one.
+TEST_F(InstanceLock, RaiseBeforeTheWindowWaitsForIt) {
+  ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  std::string error;
+  if (!os().start(&error)) GTEST_SKIP() << error;
+  const std::string key = "early raise:KuMutex";
+  ASSERT_EQ(os().acquire_instance_lock(key), platform::InstanceLock::Acquired);
+  ASSERT_TRUE(platform::sdl::send_raise_request(key));
+  Event e;
+  while (os().poll_event(&e)) {
+  }
+  ASSERT_TRUE(os().create_window({"early", 10, 10, 320, 240, false}));
+  EXPECT_TRUE(SDL_GetWindowFlags(sdl_main_window()) & SDL_WINDOW_HIDDEN);
+  while (os().poll_event(&e)) {
+  }
+  EXPECT_TRUE(SDL_GetWindowFlags(sdl_main_window()) & SDL_WINDOW_SHOWN);
+  os().stop();
+}
+
+}  // namespace
+
+namespace {
+
+using platform::MessageBoxAnswer;
+using platform::MessageBoxKind;
+using platform::sdl::DrawnBox;
+
+// Input scripted into the drawn box once it is up.
+enum class Input { Enter, Escape, Space, KeyY, KeyN, Left, Right, Tab, ClickFirst, ClickLast, DragOff, Close, Quit };
+
+void push_input(const DrawnBox& box, Input input) {
+  SDL_Event e{};
+  auto key = [&](SDL_Keycode sym) {
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = box.window_id;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    SDL_PushEvent(&e);
+  };
+  auto click = [&](const SDL_Rect& down, const SDL_Rect& up) {
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = box.window_id;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = down.x + down.w / 2;
+    e.button.y = down.y + down.h / 2;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.x = up.x + up.w / 2;
+    e.button.y = up.y + up.h / 2;
+    SDL_PushEvent(&e);
+  };
+  switch (input) {
+    case Input::Enter: key(SDLK_RETURN); break;
+    case Input::Escape: key(SDLK_ESCAPE); break;
+    case Input::Space: key(SDLK_SPACE); break;
+    case Input::KeyY: key(SDLK_y); break;
+    case Input::KeyN: key(SDLK_n); break;
+    case Input::Left: key(SDLK_LEFT); break;
+    case Input::Right: key(SDLK_RIGHT); break;
+    case Input::Tab: key(SDLK_TAB); break;
+    case Input::ClickFirst: click(box.buttons.front(), box.buttons.front()); break;
+    case Input::ClickLast: click(box.buttons.back(), box.buttons.back()); break;
+    // Pressed on one button, released on the other: nothing chosen.
+    case Input::DragOff: click(box.buttons.front(), box.buttons.back()); break;
+    case Input::Close:
+      e.type = SDL_WINDOWEVENT;
+      e.window.windowID = box.window_id;
+      e.window.event = SDL_WINDOWEVENT_CLOSE;
+      SDL_PushEvent(&e);
+      break;
+    case Input::Quit:
+      e.type = SDL_QUIT;
+      SDL_PushEvent(&e);
+      break;
+  }
+}
+
+TEST_F(SdlBackend, DrawnMessageBoxAnswersByKeysAndClicks) {
+  struct Case {
+    MessageBoxKind kind;
+    std::vector<Input> inputs;
+    MessageBoxAnswer answer;
+  } cases[] = {
+      {MessageBoxKind::Question, {Input::Enter}, MessageBoxAnswer::Yes},
+      {MessageBoxKind::Question, {Input::Space}, MessageBoxAnswer::Yes},
+      {MessageBoxKind::Question, {Input::Escape}, MessageBoxAnswer::No},
+      {MessageBoxKind::Question, {Input::KeyN}, MessageBoxAnswer::No},
+      {MessageBoxKind::Question, {Input::KeyY}, MessageBoxAnswer::Yes},
+      {MessageBoxKind::Question, {Input::Right, Input::Enter}, MessageBoxAnswer::No},
+      {MessageBoxKind::Question, {Input::Right, Input::Left, Input::Enter}, MessageBoxAnswer::Yes},
+      {MessageBoxKind::Question, {Input::Tab, Input::Tab, Input::Enter}, MessageBoxAnswer::Yes},
+      {MessageBoxKind::Question, {Input::ClickLast}, MessageBoxAnswer::No},
+      {MessageBoxKind::Question, {Input::ClickFirst}, MessageBoxAnswer::Yes},
+      {MessageBoxKind::Question, {Input::DragOff, Input::ClickLast}, MessageBoxAnswer::No},
+      {MessageBoxKind::Question, {Input::DragOff, Input::Enter}, MessageBoxAnswer::Yes},
+      {MessageBoxKind::Question, {Input::Close}, MessageBoxAnswer::No},
+      {MessageBoxKind::Question, {Input::Quit}, MessageBoxAnswer::No},
+      {MessageBoxKind::Warning, {Input::Enter}, MessageBoxAnswer::Ok},
+      {MessageBoxKind::Warning, {Input::Escape}, MessageBoxAnswer::Ok},
+      {MessageBoxKind::Warning, {Input::ClickFirst}, MessageBoxAnswer::Ok},
+  };
+  open_window();
+  drain();
+  platform::sdl::drawn_box_testing().without_display = true;
+  for (const Case& c : cases) {
+    std::size_t button_count = 0;
+    platform::sdl::drawn_box_testing().opened = [&](const DrawnBox& box) {
+      button_count = box.buttons.size();
+      for (Input input : c.inputs) push_input(box, input);
+    };
+    testing::internal::CaptureStderr();
+    auto answer = os().message_box(c.kind, "メッセージ", "フルスクリーンに切り換えますか？");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "") << "not the drawn box";
+    EXPECT_EQ(answer, c.answer) << static_cast<int>(c.inputs.front());
+    EXPECT_EQ(button_count, c.kind == MessageBoxKind::Question ? 2u : 1u);
+    // Only the quit request outlives the box, for the message loop.
+    std::vector<Event> left = drain();
+    bool quit = c.inputs.back() == Input::Quit;
+    ASSERT_EQ(left.size(), quit ? 1u : 0u);
+    if (quit) {
+      EXPECT_EQ(left[0].kind, EventKind::Quit);
+    }
+  }
+}
+
+// The text is drawn in Japanese glyphs, long lines wrap, and what comes for the game's window
+// meanwhile comes out after the box in its order.
+TEST_F(SdlBackend, DrawnMessageBoxShowsTheTextAndKeepsOtherEvents) {
+  open_window();
+  drain();
+  std::string long_line;
+  for (int i = 0; i < 60; ++i) long_line += "画";
+  int text_pixels = 0;
+  DrawnBox shown;
+  platform::sdl::drawn_box_testing().without_display = true;
+  platform::sdl::drawn_box_testing().opened = [&](const DrawnBox& box) {
+    shown = box;
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(box.window_id));
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(SDL_LockSurface(surface), 0);
+    // Dark pixels above the buttons: the text.
+    for (int y = 0; y < box.buttons.front().y; ++y)
+      for (int x = 0; x < surface->w; ++x) {
+        Uint32 pixel = 0;
+        std::memcpy(&pixel, static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+        Uint8 r, g, b;
+        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+        if (r < 0x40 && g < 0x40 && b < 0x40) ++text_pixels;
+      }
+    SDL_UnlockSurface(surface);
+    push(window_event(SDL_WINDOWEVENT_MOVED, 3, 4));
+    os().post_event({EventKind::User, 7, 0, 0, 0});
+    push_input(box, Input::Enter);
+  };
+  // Pending before the box: comes out first.
+  os().post_event({EventKind::User, 6, 0, 0, 0});
+  auto answer = os().message_box(MessageBoxKind::Warning, "エラー発生", "読み込めません\n" + long_line);
+  EXPECT_EQ(answer, MessageBoxAnswer::Ok);
+  EXPECT_GT(text_pixels, 200);
+  EXPECT_LE(shown.width, 560 + 2 * 16);
+  // Three lines at least: the first, and the long one cut in two or more.
+  EXPECT_GT(shown.buttons.front().y, 3 * 16);
+  std::vector<Event> after = drain();
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[0].kind, EventKind::User);
+  EXPECT_EQ(after[0].key, 6);
+  EXPECT_EQ(after[1].kind, EventKind::WindowMoved);
+  EXPECT_EQ(after[1].x, 3);
+  EXPECT_EQ(after[2].kind, EventKind::User);
+  EXPECT_EQ(after[2].key, 7);
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 #include "platform/encoding.h"
 #include "platform/headless/headless_state.h"
 
+namespace platform {
+const Os& headless_os();
+}
+
 namespace kuHeadless {
 
 using platform::Event;
@@ -17,6 +21,9 @@ void post(EventKind kind, int key = 0, int x = 0, int y = 0, bool repeat = false
 }
 
 bool valid_key(int vk) { return vk >= 0 && vk < platform::vk::kCount; }
+
+// Whether a key reads as down now, generic modifier codes included.
+bool held(int vk) { return platform::headless_os().key_down(vk); }
 
 }  // namespace
 
@@ -60,13 +67,22 @@ int pending_events() { return static_cast<int>(state().events.size()); }
 void set_key(int vk, bool down) {
   if (valid_key(vk)) state().keys[vk] = down;
 }
+// As a real keyboard reports it: a side-specific modifier's event carries the generic code (its
+// side stays readable through the key state), and Alt, Alt combinations and F10 are system keys
+// by the same rules as the SDL backend's.
 void press_key(int vk) {
-  set_key(vk, true);
-  key_down_event(vk);
+  if (!valid_key(vk)) return;
+  platform::headless::State& s = state();
+  s.keys[vk] = true;
+  int code = platform::generic_key(vk);
+  post(s.system_keys.down(code, false, held(platform::vk::kAlt), held(platform::vk::kControl)), code);
 }
 void release_key(int vk) {
-  set_key(vk, false);
-  key_up_event(vk);
+  if (!valid_key(vk)) return;
+  platform::headless::State& s = state();
+  s.keys[vk] = false;
+  int code = platform::generic_key(vk);
+  post(s.system_keys.up(code, held(platform::vk::kAlt), held(platform::vk::kControl)), code);
 }
 
 void set_joystick(int id, bool connected, std::uint32_t x, std::uint32_t y,

@@ -91,10 +91,12 @@ void destroy_window() {
 
 bool has_window() { return st().window; }
 void show_window(bool visible) { st().window_visible = st().window && visible; }
+// As the SDL backend's: a raised window is restored and shown.
 void raise_window() {
   if (!st().window) return;
   ++st().window_raises;
   st().window_minimized = false;
+  st().window_visible = true;
 }
 void minimize_window() {
   if (st().window) st().window_minimized = true;

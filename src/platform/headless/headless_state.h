@@ -9,6 +9,7 @@
 
 #include "ku/headless.h"
 #include "platform/os.h"
+#include "platform/os_keys.h"
 
 namespace platform::headless {
 
@@ -28,6 +29,8 @@ struct State {
   // Input.
   std::deque<Event> events;
   std::array<bool, vk::kCount> keys{};
+  // press_key and release_key report system keys by the SDL backend's rules.
+  SystemKeys system_keys;
   std::array<Joystick, kJoystickCount> joysticks{};
   int joystick_rescans = 0;
 

@@ -114,15 +114,42 @@ bool take_raise_request() {
   return asked;
 }
 
+namespace {
+
+// Whether some copy holds the lock on this file now (probed without keeping it).
+bool lock_held(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
+
+}  // namespace
+
 bool send_raise_request(std::string_view key_sjis) {
+  InstancePaths paths = instance_paths(key_sjis);
   sockaddr_un addr;
-  if (!make_address(instance_paths(key_sjis).socket, &addr)) return false;
+  if (!make_address(paths.socket, &addr)) return false;
   int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
-  ssize_t n = ::sendto(fd, kRaise, sizeof kRaise - 1, MSG_DONTWAIT,
-                       reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  // A holder that is still starting has the lock but no socket yet (or still the stale file of a
+  // crashed copy, which refuses): ask again for a moment before giving up.
+  bool sent = false;
+  for (int attempt = 0; attempt < 50 && !sent; ++attempt) {
+    if (attempt > 0) {
+      if (!lock_held(paths.lock)) break;
+      ::usleep(20000);
+    }
+    ssize_t n = ::sendto(fd, kRaise, sizeof kRaise - 1, MSG_DONTWAIT,
+                         reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    if (n == static_cast<ssize_t>(sizeof kRaise - 1)) sent = true;
+    // A full queue holds earlier requests that the holder has yet to read: it will come forward.
+    else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) sent = true;
+    else if (n >= 0 || (errno != ENOENT && errno != ECONNREFUSED)) break;
+  }
   ::close(fd);
-  return n == static_cast<ssize_t>(sizeof kRaise - 1);
+  return sent;
 }
 
 }  // namespace platform::sdl

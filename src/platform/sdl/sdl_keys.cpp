@@ -75,9 +75,29 @@ int positional_key(SDL_Scancode sc) {
 
 bool is_keypad(SDL_Scancode sc) { return sc >= SDL_SCANCODE_KP_DIVIDE && sc <= SDL_SCANCODE_KP_PERIOD; }
 
+// The keypad's digit and point keys with NumLock off; 0 for the others.
+int keypad_navigation(SDL_Scancode sc) {
+  switch (sc) {
+    case SDL_SCANCODE_KP_0: return vk::kInsert;
+    case SDL_SCANCODE_KP_1: return vk::kEnd;
+    case SDL_SCANCODE_KP_2: return vk::kDown;
+    case SDL_SCANCODE_KP_3: return vk::kPageDown;
+    case SDL_SCANCODE_KP_4: return vk::kLeft;
+    case SDL_SCANCODE_KP_5: return vk::kClear;
+    case SDL_SCANCODE_KP_6: return vk::kRight;
+    case SDL_SCANCODE_KP_7: return vk::kHome;
+    case SDL_SCANCODE_KP_8: return vk::kUp;
+    case SDL_SCANCODE_KP_9: return vk::kPageUp;
+    case SDL_SCANCODE_KP_PERIOD: return vk::kDelete;
+    default: return 0;
+  }
+}
+
 }  // namespace
 
-int virtual_key(SDL_Scancode scancode, SDL_Keycode keycode) {
+int virtual_key(SDL_Scancode scancode, SDL_Keycode keycode, bool num_lock) {
+  if (!num_lock)
+    if (int code = keypad_navigation(scancode)) return code;
   // Letters and digits follow the layout, as the user reads them on the key cap.
   if (!is_keypad(scancode)) {
     if (keycode >= 'a' && keycode <= 'z') return static_cast<int>(keycode - 'a' + 'A');
@@ -87,7 +107,7 @@ int virtual_key(SDL_Scancode scancode, SDL_Keycode keycode) {
 }
 
 int virtual_key(SDL_Scancode scancode) {
-  return virtual_key(scancode, SDL_GetKeyFromScancode(scancode));
+  return virtual_key(scancode, SDL_GetKeyFromScancode(scancode), (SDL_GetModState() & KMOD_NUM) != 0);
 }
 
 bool virtual_key_down(int code) {

@@ -6,11 +6,15 @@
 #include <array>
 #include <cstdio>
 #include <deque>
+#include <optional>
 
 #include "platform/encoding.h"
 #include "platform/os_host.h"
+#include "platform/os_keys.h"
+#include "platform/sdl/sdl_facts.h"
 #include "platform/sdl/sdl_instance.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/x11_shm_presenter.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -22,15 +26,19 @@ namespace {
 
 struct State {
   bool video = false;
+  // Started on SDL's offscreen or dummy driver (asked for by name): nobody sees a window.
+  bool display_less = false;
   bool joystick = false;
   SDL_Window* window = nullptr;
   // Events the engine posted, in order; each has a marker event in SDL's queue so that posted and
   // system events come out in the order they arrived.
   std::deque<Event> posted;
+  // Events taken while a drawn message box was open, handed out before anything newer.
+  std::deque<Event> held;
   Uint32 marker_type = 0;
   std::array<SDL_Joystick*, kJoystickCount> joysticks{};
-  // Alt went down and no other key has been pressed since: its release is a system-key release.
-  bool alt_alone = false;
+  // Which key events are system-key events (Alt alone, Alt combinations, F10).
+  SystemKeys system_keys;
   // The confinement in force, in screen coordinates; moving the cursor keeps to it.
   bool confined = false;
   ScreenRect confinement;
@@ -101,7 +109,11 @@ bool start(std::string* error_utf8) {
     return false;
   }
   s.video = true;
+  s.display_less = display_less;
   s.marker_type = SDL_RegisterEvents(1);
+  // Joysticks are read whether or not the window has the focus, as the game runs on while
+  // inactive; SDL by default drops their presses and moves while no window of ours has it.
+  SDL_SetHintWithPriority(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1", SDL_HINT_DEFAULT);
   s.joystick = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
   refresh_joysticks();
   return true;
@@ -177,29 +189,21 @@ Size desktop_size() {
 
 FrameMetrics frame_metrics() { return {}; }
 
-bool alt_held() { return (SDL_GetModState() & KMOD_ALT) != 0; }
-bool ctrl_held() { return (SDL_GetModState() & KMOD_CTRL) != 0; }
-
 // One SDL event as the engine's; false for events the engine has no kind for.
 bool translate(const SDL_Event& e, Event* out) {
   switch (e.type) {
-    case SDL_KEYDOWN: {
-      int code = virtual_key(e.key.keysym.scancode, e.key.keysym.sym);
-      if (code == 0) return false;
-      bool is_alt = code == vk::kAlt;
-      if (!e.key.repeat) s.alt_alone = is_alt;
-      // As on the desktop the engine was made for: Alt and Alt combinations (without Ctrl, which
-      // makes AltGr) and F10 are system keys.
-      bool system = (is_alt || alt_held() || code == vk::kF1 + 9) && !ctrl_held();
-      *out = {system ? EventKind::SysKeyDown : EventKind::KeyDown, code, e.key.repeat ? 1 : 0, 0, 0};
-      return true;
-    }
+    case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      int code = virtual_key(e.key.keysym.scancode, e.key.keysym.sym);
+      // The modifiers as they were when this key moved: by the time a batch of queued events is
+      // taken, SDL's current modifier state may already be that of a later event.
+      int code = virtual_key(e.key.keysym.scancode, e.key.keysym.sym, (e.key.keysym.mod & KMOD_NUM) != 0);
       if (code == 0) return false;
-      bool system = code == vk::kAlt ? s.alt_alone : (alt_held() && !ctrl_held());
-      if (code == vk::kAlt) s.alt_alone = false;
-      *out = {system ? EventKind::SysKeyUp : EventKind::KeyUp, code, 0, 0, 0};
+      bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+      if (e.type == SDL_KEYDOWN)
+        *out = {s.system_keys.down(code, e.key.repeat != 0, alt, ctrl), code, e.key.repeat ? 1 : 0, 0, 0};
+      else
+        *out = {s.system_keys.up(code, alt, ctrl), code, 0, 0, 0};
       return true;
     }
     case SDL_MOUSEMOTION:
@@ -257,9 +261,10 @@ bool translate(const SDL_Event& e, Event* out) {
   }
 }
 
-// Work the engine never sees as events: a raise request from a second copy.
+// Work the engine never sees as events: a raise request from a second copy. A request that comes
+// before the window exists waits for it.
 void serve_requests() {
-  if (take_raise_request()) raise_window();
+  if (s.window && take_raise_request()) raise_window();
 }
 
 bool take_unmarked(Event* out) {
@@ -274,6 +279,11 @@ bool take_unmarked(Event* out) {
 }
 
 bool poll_event(Event* out) {
+  if (!s.held.empty()) {
+    *out = s.held.front();
+    s.held.pop_front();
+    return true;
+  }
   serve_requests();
   if (s.video) {
     SDL_Event e;
@@ -338,6 +348,17 @@ void set_fine_timer(bool on) { host::set_fine_timer(on); }
 
 MessageBoxAnswer message_box(MessageBoxKind kind, std::string_view title_sjis,
                              std::string_view text_sjis) {
+  // Our own box first: SDL's X11 box draws with the X server's core fonts, which show no Japanese
+  // (or, on a server with none of the fonts it asks for, no box at all).
+  if (s.video && (!s.display_less || drawn_box_testing().without_display)) {
+    auto keep = [](const SDL_Event& e) {
+      Event event;
+      if (translate(e, &event)) s.held.push_back(event);
+    };
+    if (std::optional<MessageBoxAnswer> answer =
+            drawn_message_box(kind, title_sjis, text_sjis, s.window, keep))
+      return *answer;
+  }
   std::string title = sjis_to_utf8(title_sjis);
   std::string text = sjis_to_utf8(text_sjis);
   bool question = kind == MessageBoxKind::Question;
@@ -424,7 +445,7 @@ int os_version() { return host::os_version(); }
 int desktop_color_depth() {
   SDL_DisplayMode mode;
   if (!s.video || SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
-  return SDL_BITSPERPIXEL(mode.format);
+  return display_bits_per_pixel(mode.format);
 }
 
 bool enable_ime(bool on) {
