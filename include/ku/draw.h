@@ -4,3 +4,11 @@
 #include "ku/draw/core.h"
 #include "ku/draw/present.h"
 #include "ku/draw/text.h"
+
+namespace kuDraw {
+
+// Puts the display, the sprite table, presentation, text and primitive state back to their start
+// values without releasing anything: for tests that run several scenarios in one process.
+void ResetAll();
+
+}  // namespace kuDraw

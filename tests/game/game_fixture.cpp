@@ -8,9 +8,7 @@
 
 #include "game/bootstrap.h"
 #include "graphics/display.h"
-#include "graphics/primitives_state.h"
 #include "graphics/sprites.h"
-#include "graphics/text/text_state.h"
 #include "ku/draw.h"
 #include "ku/headless.h"
 #include "ku/headless_display.h"
@@ -27,10 +25,7 @@ void reset_everything() {
   kuHeadless::reset();
   kuHeadless::ResetDisplay();
   kuSystem::ResetAllState();
-  kuDraw::ResetCore();
-  kuDraw::ResetPresentation();
-  kuDraw::ResetTextState();
-  kuDraw::ResetPrimitiveState();
+  kuDraw::ResetAll();
   game_reset();
   // Wandering is random: every scenario draws the same directions.
   std::srand(1);

@@ -1,0 +1,16 @@
+// Puts every kuDraw module back to its start values, for tests of games on the engine.
+#include "graphics/display.h"
+#include "graphics/primitives_state.h"
+#include "graphics/text/text_state.h"
+#include "ku/draw.h"
+
+namespace kuDraw {
+
+void ResetAll() {
+  ResetCore();
+  ResetPresentation();
+  ResetTextState();
+  ResetPrimitiveState();
+}
+
+}  // namespace kuDraw
