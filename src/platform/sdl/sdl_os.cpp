@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_instance.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_message_box.h"
+#include "platform/sdl/x11_error_guard.h"
 #include "platform/sdl/x11_shm_presenter.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -110,6 +111,7 @@ bool start(std::string* error_utf8) {
   }
   s.video = true;
   s.display_less = display_less;
+  if (driver && SDL_strcmp(driver, "x11") == 0) x11_errors::install();
   s.marker_type = SDL_RegisterEvents(1);
   // Joysticks are read whether or not the window has the focus, as the game runs on while
   // inactive; SDL by default drops their presses and moves while no window of ours has it.
