@@ -16,6 +16,8 @@
 #include "ku/headless.h"
 #include "ku/system.h"
 
+#include "ratio_reporter.h"
+
 namespace {
 
 constexpr std::uint16_t kKey = 0xF81F;  // magenta in 5-6-5
@@ -214,32 +216,12 @@ BENCHMARK(BM_Clear_ku);
 BENCHMARK(BM_Clear_SDL_FillRect);
 BENCHMARK(BM_Clear_memset);
 
-// Keeps every run's time per iteration so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // With repetitions the median stands for the benchmark, otherwise the single run.
-    for (const Run& r : runs) {
-      if (r.error_occurred) continue;
-      std::string name = r.benchmark_name();
-      if (r.run_type == Run::RT_Aggregate) {
-        if (r.aggregate_name != "median") continue;
-        name = name.substr(0, name.size() - std::string("_median").size());
-      } else if (r.repetitions > 1) {
-        continue;
-      }
-      ns[name] = r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond ? 1e6 : 1.0);
-    }
-  }
-  std::map<std::string, double> ns;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& t = reporter.ns;
   auto ratio = [&](const char* what, const char* a, const char* b) {

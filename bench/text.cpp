@@ -16,6 +16,8 @@
 #include "ku/headless.h"
 #include "ku/system.h"
 
+#include "ratio_reporter.h"
+
 namespace {
 
 const char* const kAscii = "act=2";
@@ -112,23 +114,12 @@ void BM_PrintFrame_SDL_ttf(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintFrame_SDL_ttf);
 
-// Keeps every run's time per iteration so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) ns[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-  }
-  std::map<std::string, double> ns;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& t = reporter.ns;
   std::printf("\nSDL_ttf: %s at %d px\n", world.face_path.c_str(), world.ttf_size);
