@@ -1,0 +1,44 @@
+// Start of the engine on the headless backend for the fuzz harnesses.
+#include "engine.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "ku/draw.h"
+#include "ku/headless.h"
+#include "ku/headless_display.h"
+#include "ku/system.h"
+
+namespace fuzz {
+
+const std::string& headless_engine() {
+  static const std::string dir = [] {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string d = std::string(tmp && *tmp ? tmp : "/tmp") + "/ku_fuzz_" +
+                    std::to_string(getpid()) + "/";
+    std::filesystem::create_directories(d + "BMP");
+    kuHeadless::select();
+    kuHeadless::reset();
+    kuHeadless::ResetDisplay();
+    kuHeadless::set_color_depth(16);
+    kuSystem::ResetAllState();
+    kuDraw::ResetAll();
+    kuSystem::shell.full_screen = 0;
+    kuSystem::shell.screen_width = 800;
+    kuSystem::shell.screen_height = 600;
+    kuHeadless::set_program_directory(d);
+    // The display set-up fills the font table as well.
+    if (kuDraw::Screen(800, 600, 1) != 1) std::abort();
+    // The directory goes with the process.
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(headless_engine(), ignored);
+    });
+    return d;
+  }();
+  return dir;
+}
+
+}  // namespace fuzz
