@@ -13,8 +13,21 @@
 
 namespace fuzz {
 
+namespace {
+
+// The program directory, removed with the process.
+struct ProgramDir {
+  std::string path;
+  ~ProgramDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+}  // namespace
+
 const std::string& headless_engine() {
-  static const std::string dir = [] {
+  static const ProgramDir dir{[] {
     const char* tmp = std::getenv("TMPDIR");
     std::string d = std::string(tmp && *tmp ? tmp : "/tmp") + "/ku_fuzz_" +
                     std::to_string(getpid()) + "/";
@@ -31,14 +44,9 @@ const std::string& headless_engine() {
     kuHeadless::set_program_directory(d);
     // The display set-up fills the font table as well.
     if (kuDraw::Screen(800, 600, 1) != 1) std::abort();
-    // The directory goes with the process.
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(headless_engine(), ignored);
-    });
     return d;
-  }();
-  return dir;
+  }()};
+  return dir.path;
 }
 
 }  // namespace fuzz

@@ -49,9 +49,15 @@ std::string escape_body(const std::string& body, char quote, bool* ok) {
   for (std::size_t i = 0; i < converted.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(converted[i]);
     if (c >= 0x80) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
+      // A double-byte character is escaped whole: its trail byte may be 0x5C, a backslash.
+      const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+      const std::size_t len = lead && i + 1 < converted.size() ? 2 : 1;
+      for (std::size_t k = 0; k < len; ++k) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(converted[i + k]));
+        out += hex;
+      }
+      i += len - 1;
       after_hex_escape = true;
       continue;
     }

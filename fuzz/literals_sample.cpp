@@ -12,8 +12,8 @@ int main() {
   const char* texts[] = {"エラー発生", "表示ソフト", "\\表\\", "あA1f", "予\x41z\"表\"",
                          "１０００円", "～ー－", "ｱｲｳ half", "/* 表 */", "// ソ"};
   for (const char* t : texts) show(t, std::strlen(t));
-  const char u8text[] = u8"表";
-  show(u8text, sizeof u8text - 1);
+  const char8_t u8text[] = u8"表";
+  show(reinterpret_cast<const char*>(u8text), sizeof u8text - 1);
   const int wide_char = 'A';
   std::printf("%d %d\n", wide_char, 1'000);
   return 0;

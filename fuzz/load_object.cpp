@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const int n = kuDraw::LoadObject("BMP\\fuzz.bmp", -1);
   if (n > 0) {
-    kuDraw::Blit(0, 0, n, 0, 0, 800, 600);
+    kuDraw::Blit(0, 0, n, 0, 0, 64, 64);
     kuDraw::ReleaseObject(n);
   }
   kuHeadless::clear_message_boxes();

@@ -6,11 +6,10 @@
 #include "game/world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::FILE* f = std::tmpfile();
+  // An empty buffer cannot be opened in memory; that case is the empty file of the tests.
+  if (size == 0) return 0;
+  std::FILE* f = fmemopen(const_cast<std::uint8_t*>(data), size, "r");
   if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::rewind(f);
-  world_reset();
   const int n = map_read(f);
   std::fclose(f);
   // Never more numbers than cells.

@@ -1,6 +1,7 @@
 // World map and rooms: reading the tile map, drawing the rooms, room changes and the scroll.
 #include "game/world.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -179,7 +180,7 @@ int map_read(std::FILE* file) {
     any = true;
   }
   if (any) {
-    for (int k = read; k < total; ++k) cells[k] = last;
+    std::fill(cells + read, cells + total, last);
   }
   return read;
 }

@@ -169,8 +169,13 @@ std::uint32_t clock_ms() {
   return s.clock;
 }
 
+// Only the most recent sleeps are kept, so a long headless run (a soak, a replay) does not grow.
+constexpr std::size_t kSleepsKept = 4096;
+
 void sleep_ms(std::uint32_t ms) {
   State& s = st();
+  if (s.sleeps.size() >= 2 * kSleepsKept)
+    s.sleeps.erase(s.sleeps.begin(), s.sleeps.end() - kSleepsKept);
   s.sleeps.push_back(ms);
   set_clock_value(s.clock + ms);
 }
