@@ -1,11 +1,14 @@
 // System services: error reporter, message and question boxes, debug log, integer files, date and
 // time, disk and memory, version, colour depth and its full-screen offer, input-method switch.
+#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "ku/system.h"
+#include "platform/encoding.h"
 #include "platform/host_path.h"
 #include "platform/os.h"
 #include "shell/bounded_text.h"
@@ -18,6 +21,7 @@ namespace {
 struct Services {
   int ime_flag = 0;
   std::string command_line;
+  bool log_failure_said = false;  // a log line that could not be written was reported on stderr
 };
 Services services;
 
@@ -89,8 +93,40 @@ int Question(const char* format, ...) {
   return answer == platform::MessageBoxAnswer::Yes ? 1 : 0;
 }
 
+namespace {
+
+// Opens a file the engine writes under GetPath(1), making the program's folder under the user's
+// data directory when that is where it goes and it does not exist yet. A failure is said on
+// stderr: the caller goes on without the file, but the user learns where and why.
+std::FILE* open_for_writing(const std::string& engine_path, const char* mode,
+                            const bool* said = nullptr) {
+  std::FILE* file = platform::open_file(engine_path, mode);
+  if (file == nullptr && detail::make_user_data_folder())
+    file = platform::open_file(engine_path, mode);
+  if (file == nullptr && !(said && *said)) {
+    const int error = errno;
+    std::fprintf(stderr, "%s: %s\n", platform::sjis_to_utf8(engine_path).c_str(),
+                 std::strerror(error));
+  }
+  return file;
+}
+
+}  // namespace
+
 int Log(const char* format, ...) {
+  // The log lies in the working directory; an installed game runs in its read-only program
+  // directory, and then it goes to the data directory beside the settings.
   std::FILE* file = platform::open_file("DEBUG.TXT", "at");
+  if (file == nullptr) {
+    const int error = errno;
+    // Said once: a game may log every frame.
+    bool* said = &services.log_failure_said;
+    if (!platform::directory_writable(""))
+      file = open_for_writing(std::string(GetPath(1)) + "DEBUG.TXT", "at", said);
+    else if (!*said)
+      std::fprintf(stderr, "DEBUG.TXT: %s\n", std::strerror(error));
+    *said = true;
+  }
   if (file == nullptr) return 0;
   std::va_list args;
   va_start(args, format);
@@ -104,7 +140,7 @@ int Log(const char* format, ...) {
 
 void WriteInt(const char* file_name, int value) {
   std::string path = std::string(GetPath(1)) + (file_name ? file_name : "");
-  std::FILE* file = platform::open_file(path, "wt");
+  std::FILE* file = open_for_writing(path, "wt");
   if (file == nullptr) return;
   std::fprintf(file, "%d", value);
   std::fclose(file);
