@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -87,6 +88,7 @@ constexpr std::uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
 // What the first bytes of a BMP file state, as far as the checks before decoding need it.
 struct BmpHeader {
   bool known = false;  // a file header and an info header of a size read here
+  bool cut = false;    // the file ends inside its info header
   std::uint32_t data_offset = 0, info_size = 0, compression = kRgb;
   std::int64_t width = 0, height = 0;  // height as stated: negative for rows from the top
   int bit_count = 0;
@@ -102,15 +104,22 @@ BmpHeader parse_header(const std::uint8_t* head, std::size_t size) {
   if (size < 18) return h;
   h.data_offset = le(head + 10, 4);
   h.info_size = le(head + 14, 4);
-  if (h.info_size == 12 && size >= 26) {
+  // SDL reads the fields of a cut header as 0 and goes on; such a file is refused here.
+  const std::size_t header_end = 14 + std::min<std::size_t>(h.info_size, 40);
+  if ((h.info_size == 12 || h.info_size >= 16) && size < header_end) {
+    h.known = h.cut = true;
+    return h;
+  }
+  if (h.info_size == 12) {
     h.width = le(head + 18, 2);
     h.height = le(head + 20, 2);
     h.bit_count = static_cast<int>(le(head + 24, 2));
-  } else if (h.info_size >= 16 && size >= 34) {
+  } else if (h.info_size >= 16) {
     h.width = static_cast<std::int32_t>(le(head + 18, 4));
     h.height = static_cast<std::int32_t>(le(head + 22, 4));
     h.bit_count = static_cast<int>(le(head + 28, 2));
-    h.compression = le(head + 30, 4);
+    // The shortest OS/2 2.x header (16 bytes) ends before the compression.
+    if (h.info_size >= 20) h.compression = le(head + 30, 4);
   } else {
     return h;
   }
@@ -147,6 +156,7 @@ bool uncompressed(const BmpHeader& h) {
 // here reads.
 bool refuse_early(const BmpHeader& h, std::int64_t file_size) {
   if (!h.known) return false;  // a header SDL does not read either: it refuses it
+  if (h.cut) return true;
   const std::int64_t rows = h.height < 0 ? -h.height : h.height;
   if (h.width > 0 && h.width * rows > kMaxPixels) return true;
   // Bit fields exist for 16- and 32-bit pixels only. Compression 3 on a 1-bit picture is the

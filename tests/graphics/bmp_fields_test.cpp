@@ -184,6 +184,25 @@ TEST(BmpClaimedSize, PixelsBeyondTheFileAreRefusedBeforeAnythingIsAllocated) {
   EXPECT_EQ(gfx_test::get_pixel(*s, 4, 2), 15u);
 }
 
+// Found by the fuzzer: a 33-byte file whose 40-byte info header is cut after its size fields,
+// stating 4 x 1,207,991,041 pixels: SDL read the missing fields as 0 and asked for 9.6 GB.
+TEST(BmpClaimedSize, AFileCutInsideItsHeaderIsRefusedBeforeAnythingIsAllocated) {
+  std::vector<std::uint8_t> bytes = {'B', 'M'};
+  put32(bytes, 0x0900004A);
+  put32(bytes, 0x48007B00);
+  put32(bytes, 0);   // pixel data offset
+  put32(bytes, 40);  // info header size
+  put32(bytes, 4);
+  put32(bytes, 0x48007B01);
+  bytes.insert(bytes.end(), {0x0C, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00});
+  bytes.resize(33);
+  {
+    CountSdlAllocations counting;
+    EXPECT_FALSE(platform::read_bmp_memory(bytes.data(), bytes.size(), PixelFormat::xrgb8888()));
+  }
+  EXPECT_LT(largest_request, 64u * 1024);
+}
+
 // An OS/2 2.x info header (64 bytes) with compression 3: Huffman-coded 1-bit rows, which no
 // reader here decodes; with compression 0 the same header is read.
 std::vector<std::uint8_t> os2_v2_one_bit(std::uint32_t compression) {
