@@ -194,7 +194,7 @@ TEST(BmpClaimedSize, AFileCutInsideItsHeaderIsRefusedBeforeAnythingIsAllocated) 
   put32(bytes, 40);  // info header size
   put32(bytes, 4);
   put32(bytes, 0x48007B01);
-  bytes.insert(bytes.end(), {0x0C, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00});
+  bytes.insert(bytes.end(), {0x00, 0x00, 0x0C, 0x00, 0x00, 0xFF, 0xFF});  // planes 0, 12 bits, ...
   bytes.resize(33);
   {
     CountSdlAllocations counting;
