@@ -16,7 +16,7 @@
 
 #include "bmp_writer.h"
 #include "pixels.h"
-#include "platform/bmp_reader.h"
+#include "platform/surface/bmp_reader.h"
 
 namespace {
 

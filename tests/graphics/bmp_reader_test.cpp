@@ -11,7 +11,7 @@
 #include "bmp_writer.h"
 #include "gfx_fixture.h"
 #include "pixels.h"
-#include "platform/bmp_reader.h"
+#include "platform/surface/bmp_reader.h"
 
 namespace {
 

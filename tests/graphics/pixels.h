@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/surface.h"
+#include "platform/surface/surface.h"
 
 namespace gfx_test {
 

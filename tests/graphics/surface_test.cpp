@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "pixels.h"
-#include "platform/blitters.h"
-#include "platform/surface.h"
+#include "platform/surface/blitters.h"
+#include "platform/surface/surface.h"
 
 namespace {
 

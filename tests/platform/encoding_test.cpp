@@ -1,5 +1,5 @@
 // Shift-JIS <-> UTF-8 conversions and the lead-byte test.
-#include "platform/encoding.h"
+#include "platform/sjis.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "ku/headless_display.h"
+#include "platform/headless/headless_backend.h"
 
 namespace {
 
@@ -15,18 +16,18 @@ HeadlessDisplay state;
 
 }  // namespace
 
-namespace platform {
+namespace platform::headless {
 
-bool headless_set_display_mode(int width, int height, int bits) {
+bool set_display_mode(int width, int height, int bits) {
   ++state.attempts;
   if (width <= 0 || height <= 0 || state.refused.count(bits)) return false;
   state.mode = {width, height, bits};
   return true;
 }
 
-void headless_restore_display_mode() { state.mode = {}; }
+void restore_display_mode() { state.mode = {}; }
 
-}  // namespace platform
+}  // namespace platform::headless
 
 namespace kuHeadless {
 

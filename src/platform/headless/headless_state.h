@@ -44,7 +44,7 @@ struct State {
   Point cursor;
   bool cursor_visible = true;
   bool cursor_confined = false;
-  ScreenRect confinement;
+  Rect confinement;
 
   // Window and desktop.
   bool started = false;
