@@ -15,7 +15,7 @@
 #include "ku/draw/core.h"
 #include "ku/draw/present.h"
 #include "ku/headless.h"
-#include "ku/headless_present.h"
+#include "ku/headless/present.h"
 #include "ku/system.h"
 #include "platform/os.h"
 #include "platform/presenter.h"
@@ -119,11 +119,7 @@ BENCHMARK(BM_Memcpy)->UseRealTime();
 
 // kuDraw::Flip on the headless display: no effect, no viewer, no vertical-blank wait.
 void BM_FlipHeadless(benchmark::State& state) {
-  kuHeadless::select();
-  kuHeadless::reset();
-  kuHeadless::reset_presenter();
-  kuSystem::ResetAllState();
-  kuDraw::ResetPresentation();
+  kuHeadless::reset_engine();
   kuSystem::shell.full_screen = 0;
   if (kuDraw::Screen(kWidth, kHeight, 1) != 1) {
     state.SkipWithError("no headless display");

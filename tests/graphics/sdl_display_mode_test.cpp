@@ -15,6 +15,7 @@ using platform::os;
 class SdlDisplayMode : public testing::Test {
  protected:
   void SetUp() override {
+    kuHeadless::reset_engine();
     if (const char* old = std::getenv("SDL_VIDEODRIVER")) old_driver_ = old;
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     platform::select_backend(platform::Backend::Sdl);

@@ -18,7 +18,7 @@ std::string u8s(const char8_t* text) { return reinterpret_cast<const char*>(text
 
 class Headless : public ::testing::Test {
  protected:
-  void SetUp() override { kuHeadless::select(); }
+  void SetUp() override { kuHeadless::reset_engine(); }
   void TearDown() override { kuHeadless::reset(); }
 };
 

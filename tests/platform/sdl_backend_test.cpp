@@ -54,6 +54,7 @@ class ScopedEnv {
 class SdlBackend : public ::testing::Test {
  protected:
   void SetUp() override {
+    kuHeadless::reset_engine();
     // SDL's own display-less driver: a real SDL window and event queue without a screen.
     driver_.emplace("SDL_VIDEODRIVER", "offscreen");
     platform::select_backend(platform::Backend::Sdl);

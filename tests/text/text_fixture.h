@@ -18,7 +18,7 @@
 #include "ku/draw/core.h"
 #include "ku/draw/text.h"
 #include "ku/headless.h"
-#include "ku/headless_display.h"
+#include "ku/headless/display.h"
 #include "ku/system.h"
 #include "platform/dc/color.h"
 
@@ -33,14 +33,8 @@ class TextTest : public testing::Test {
     ASSERT_EQ(kuDraw::Screen(800, 600, 1), 1);
   }
   void SetUp() override {
-    kuHeadless::select();
-    kuHeadless::reset();
-    kuHeadless::ResetDisplay();
+    kuHeadless::reset_engine();
     kuHeadless::set_color_depth(16);
-    kuSystem::ResetAllState();
-    kuDraw::ResetCore();
-    kuDraw::ResetTextState();
-    kuDraw::ResetPrimitiveState();
     kuSystem::shell.full_screen = 0;
     kuSystem::shell.screen_width = 800;
     kuSystem::shell.screen_height = 600;

@@ -1,5 +1,5 @@
-// Test controls of the headless backend (include/ku/headless.h).
-#include "ku/headless.h"
+// Test controls of the headless backend (include/ku/headless/os.h).
+#include "ku/headless/os.h"
 
 #include "platform/headless/headless_state.h"
 #include "platform/sjis.h"

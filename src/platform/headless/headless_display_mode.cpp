@@ -1,7 +1,7 @@
 // Headless display modes: every size is offered, depths can be refused by a test.
 #include <set>
 
-#include "ku/headless_display.h"
+#include "ku/headless/display.h"
 #include "platform/headless/headless_backend.h"
 
 namespace {
@@ -31,7 +31,7 @@ void restore_display_mode() { state.mode = {}; }
 
 namespace kuHeadless {
 
-void RefuseDisplayDepth(int bits, bool refuse) {
+void refuse_display_depth(int bits, bool refuse) {
   if (refuse) {
     state.refused.insert(bits);
   } else {
@@ -39,8 +39,8 @@ void RefuseDisplayDepth(int bits, bool refuse) {
   }
 }
 
-DisplayModeRecord CurrentDisplayMode() { return state.mode; }
-int DisplayModeAttempts() { return state.attempts; }
-void ResetDisplay() { state = HeadlessDisplay{}; }
+DisplayModeRecord current_display_mode() { return state.mode; }
+int display_mode_attempts() { return state.attempts; }
+void reset_display() { state = HeadlessDisplay{}; }
 
 }  // namespace kuHeadless

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ku/headless_present.h"
+#include "ku/headless/present.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/surface/pixel_convert.h"
 #include "platform/os.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ku/headless.h"
+#include "ku/headless/os.h"
 #include "platform/os.h"
 #include "platform/os_keys.h"
 
