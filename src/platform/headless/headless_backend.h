@@ -1,4 +1,4 @@
-// Pieces of the headless backend defined outside headless_os.cpp, which gathers them into its record.
+// Pieces of the headless backend defined outside headless_os.cpp, which puts them in its record.
 #pragma once
 
 #include "platform/surface/surface.h"
