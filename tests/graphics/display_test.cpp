@@ -163,6 +163,23 @@ TEST_F(Gfx, SizeFromTheShellAndASizeTheLayerCannotHold) {
   EXPECT_EQ(errors(), std::vector<std::string>{"kuDraw::Screen : 表画面が生成できません"});
 }
 
+// The size the shell reads back (window rectangle, cursor confinement).
+TEST_F(Gfx, ScreenSizeReadsBackWhatTheSetUpTook) {
+  int w = -1, h = -1;
+  kuDraw::GetScreenSize(&w, &h);
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(h, 0);
+  ASSERT_EQ(kuDraw::Screen(640, 480, 1), 1);
+  kuDraw::GetScreenSize(&w, &h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  kuDraw::ReleaseScreen();
+  ASSERT_EQ(kuDraw::Screen(-1, 0, 1), 1);  // the shell's 800 x 600
+  kuDraw::GetScreenSize(&w, &h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+}
+
 TEST_F(Gfx, ReleaseEmptiesEveryRecordOnceAndASecondReleaseDoesNothing) {
   ASSERT_EQ(kuDraw::Screen(64, 48, 1), 1);
   const int a = kuDraw::CreateObject(8, 8, 2);
