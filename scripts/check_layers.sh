@@ -12,6 +12,16 @@ root=${1:?usage: check_layers.sh <root>}
 cd "$root" || exit 2
 
 bad=0
+# report <why>: lists grep -n hits read from stdin as file:line: why, and marks the check failed.
+report() {
+  local why=$1 line
+  while IFS= read -r line; do
+    [ -z "$line" ] && continue
+    echo "${line%%:*}:$(cut -d: -f2 <<<"$line"): $why"
+    bad=1
+  done
+}
+
 # violations <why> <extended regex of the included name> <folder>...: lists the includes of the
 # folders' sources whose name matches.
 violations() {
@@ -20,13 +30,8 @@ violations() {
   local dirs=()
   for d in "$@"; do [ -d "$d" ] && dirs+=("$d"); done
   [ ${#dirs[@]} -eq 0 ] && return
-  local hits
-  hits=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.inc' \
+  report "$why" < <(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.inc' \
     "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($pattern)" "${dirs[@]}")
-  if [ -n "$hits" ]; then
-    while IFS= read -r line; do echo "${line%%:*}:$(cut -d: -f2 <<<"$line"): $why"; done <<<"$hits"
-    bad=1
-  fi
 }
 
 system_libs='SDL|SDL2/|X11/|ft2build\.h|freetype|FT_|fontconfig/|fluidsynth|speex|iconv\.h'
@@ -38,24 +43,13 @@ violations "public header other than the headless controls included by the platf
 violations "graphics included by the shell" 'graphics/' src/shell
 violations "shell included by graphics" 'shell/' src/graphics
 # The game: anything in quotes that is not ku/ or game/, and any engine folder in angle brackets.
-hits=$(grep -rnE --include='*.h' --include='*.cpp' \
-  '^[[:space:]]*#[[:space:]]*include[[:space:]]*("|<(platform|shell|graphics|sound)/)' src/game 2>/dev/null |
-  grep -vE '#[[:space:]]*include[[:space:]]*"(ku|game)/')
-if [ -n "$hits" ]; then
-  while IFS= read -r line; do
-    echo "${line%%:*}:$(cut -d: -f2 <<<"$line"): engine internals included by the game"
-  done <<<"$hits"
-  bad=1
-fi
+report "engine internals included by the game" < <(grep -rnE --include='*.h' --include='*.cpp' \
+  '^[[:space:]]*#[[:space:]]*include[[:space:]]*("|<(platform|shell|graphics|sound)/)' src/game \
+  2>/dev/null | grep -vE '#[[:space:]]*include[[:space:]]*"(ku|game)/')
 # Public headers: quoted includes only of ku/.
-hits=$(grep -rnE --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' include 2>/dev/null |
+report "engine internals included by a public header" < <(grep -rnE --include='*.h' \
+  '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' include 2>/dev/null |
   grep -vE '#[[:space:]]*include[[:space:]]*"ku/')
-if [ -n "$hits" ]; then
-  while IFS= read -r line; do
-    echo "${line%%:*}:$(cut -d: -f2 <<<"$line"): engine internals included by a public header"
-  done <<<"$hits"
-  bad=1
-fi
 
 [ $bad -eq 0 ] && echo "layer rule holds"
 exit $bad

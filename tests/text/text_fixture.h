@@ -21,6 +21,7 @@
 #include "ku/headless/display.h"
 #include "ku/system.h"
 #include "platform/dc/color.h"
+#include "support/pixels.h"
 
 namespace text_test {
 
@@ -58,14 +59,10 @@ class TextTest : public testing::Test {
   static platform::Surface& object(int n) { return *kuDraw::ObjectSurface(n); }
 
   static std::uint32_t raw(const platform::Surface& s, int x, int y) {
-    const int bpp = s.format().bytes_per_pixel();
-    std::uint32_t v = 0;
-    std::memcpy(&v, s.data() + static_cast<std::ptrdiff_t>(y) * s.pitch() + x * bpp, bpp);
-    return v;
+    return test_support::get_pixel(s, x, y);
   }
   static void put(platform::Surface& s, int x, int y, std::uint32_t v) {
-    const int bpp = s.format().bytes_per_pixel();
-    std::memcpy(s.data() + static_cast<std::ptrdiff_t>(y) * s.pitch() + x * bpp, &v, bpp);
+    test_support::put_pixel(s, x, y, v);
   }
   static std::uint32_t pixel_of(int colorref) {
     return platform::pixel_from_color(back().format(), static_cast<platform::ColorRef>(colorref));
