@@ -8,7 +8,6 @@
 
 #include "ku/draw.h"
 #include "ku/headless.h"
-#include "ku/headless_display.h"
 #include "ku/system.h"
 
 namespace fuzz {
@@ -32,12 +31,8 @@ const std::string& headless_engine() {
     std::string d = std::string(tmp && *tmp ? tmp : "/tmp") + "/ku_fuzz_" +
                     std::to_string(getpid()) + "/";
     std::filesystem::create_directories(d + "BMP");
-    kuHeadless::select();
-    kuHeadless::reset();
-    kuHeadless::ResetDisplay();
+    kuHeadless::reset_engine();
     kuHeadless::set_color_depth(16);
-    kuSystem::ResetAllState();
-    kuDraw::ResetAll();
     kuSystem::shell.full_screen = 0;
     kuSystem::shell.screen_width = 800;
     kuSystem::shell.screen_height = 600;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bmp_writer.h"
-#include "pixels.h"
-#include "platform/bmp_reader.h"
+#include "support/pixels.h"
+#include "platform/surface/bmp_reader.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ TEST(BmpBitFields, FilesDecodeFromTheirOwnMasks) {
       ASSERT_EQ(s->width(), static_cast<int>(c.values.size()));
       ASSERT_EQ(s->height(), 2);
       const int w = s->width();
-      EXPECT_TRUE(gfx_test::pixels_are(*s, [&](int x, int y) {
+      EXPECT_TRUE(test_support::pixels_are(*s, [&](int x, int y) {
         const std::uint32_t want = c.expected[y == 0 ? x : w - 1 - x];
         return f.bits == 16 ? to_565(want) : want;
       })) << f.bits;
@@ -181,7 +181,7 @@ TEST(BmpClaimedSize, PixelsBeyondTheFileAreRefusedBeforeAnythingIsAllocated) {
   EXPECT_FALSE(platform::read_bmp_memory(cut.data(), cut.size(), PixelFormat::xrgb8888()));
   auto s = platform::read_bmp_memory(whole.data(), whole.size(), PixelFormat::xrgb8888());
   ASSERT_TRUE(s);
-  EXPECT_EQ(gfx_test::get_pixel(*s, 4, 2), 15u);
+  EXPECT_EQ(test_support::get_pixel(*s, 4, 2), 15u);
 }
 
 // Found by the fuzzer: a 33-byte file whose 40-byte info header is cut after its size fields,
@@ -234,7 +234,7 @@ TEST(BmpOs2, HuffmanCodedFilesAreRefusedPlainOnesRead) {
   const auto plain = os2_v2_one_bit(0);
   auto s = platform::read_bmp_memory(plain.data(), plain.size(), PixelFormat::xrgb8888());
   ASSERT_TRUE(s);
-  EXPECT_TRUE(gfx_test::pixels_are(*s, [](int x, int y) {
+  EXPECT_TRUE(test_support::pixels_are(*s, [](int x, int y) {
     return ((x % 2 == 1) == (y == 0)) ? 0xFFFFFFu : 0u;
   }));
 }
