@@ -5,7 +5,7 @@ set(KU_PACKAGE_VERSION 0.1.0)
 
 # pkg-config file: the static library needs the libraries the platform layer uses.
 set(KU_PC_REQUIRES "sdl2 freetype2 fontconfig x11 xext")
-set(KU_PC_LIBS "-lku")
+set(KU_PC_LIBS "-lku -lku_platform")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/ku.pc.in ${CMAKE_BINARY_DIR}/ku.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/ku.pc DESTINATION lib/pkgconfig COMPONENT dev)
 install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright DESTINATION share/doc/libku-dev

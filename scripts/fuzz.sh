@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs one fuzz harness (fuzz/<NAME>.cpp) over the engine under ASan + UBSan.
+# Runs one fuzz harness (fuzz/<NAME>.cpp) over the engine under ASan + UBSan, guided by the
+# coverage GCC's block tracing gives (fuzz/driver.cpp).
 #
 #   scripts/fuzz.sh NAME MINUTES            long run: builds build-fuzz, keeps the corpus it grows
 #                                           in build-fuzz/corpus/NAME, crashes in build-fuzz/crashes
@@ -10,7 +11,7 @@ cd "$(dirname "$0")/.."
 
 harnesses() { sed -n 's/^set(KU_HARNESSES \(.*\))$/\1/p' fuzz/CMakeLists.txt; }
 
-# ASan's leak check stays on; UBSan stops at the first finding so libFuzzer records the input.
+# ASan's leak check stays on; UBSan stops at the first finding so the driver records the input.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export KU_BACKEND=headless
@@ -34,7 +35,7 @@ if [ "${1:-}" = "--runs" ]; then
     cp "$work"/crashes/* "$build/fuzz-crashes/" 2>/dev/null || true
     exit 1
   }
-  grep -E '^(Done|#[0-9]+ +DONE)' "$work/log" | tail -n 2
+  grep -E '^(#[0-9]+.INITED|Done)' "$work/log"
   exit 0
 fi
 
@@ -45,10 +46,7 @@ if ! harnesses | tr ' ' '\n' | grep -qx "$name"; then
   exit 2
 fi
 build=build-fuzz
-./scripts/build.sh "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKU_FUZZ=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+./scripts/build.sh "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKU_FUZZ=ON
 mkdir -p "$build/corpus/$name" "$build/crashes"
-jobs=${KU_FUZZ_JOBS:-1}
 "$build/fuzz/fuzz_$name" -max_total_time=$((minutes * 60)) -rss_limit_mb=2048 -max_len=65536 \
-  -print_final_stats=1 -jobs="$jobs" -workers="$jobs" \
   -artifact_prefix="$build/crashes/$name-" "$build/corpus/$name" "$build/seeds/$name"

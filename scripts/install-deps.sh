@@ -10,7 +10,6 @@ packages=(
   libfluidsynth-dev timgm6mb-soundfont
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils
-  clang libclang-rt-dev llvm
 )
 
 missing=()

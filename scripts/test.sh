@@ -16,8 +16,7 @@ echo "== Sanitizer build (ASan + UBSan)"
 ./scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKU_SANITIZE=ON -DKU_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan -LE window --output-on-failure -j "$jobs"
-echo "== Fuzz harnesses (clang, libFuzzer, ASan + UBSan), a fixed number of executions each"
-./scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKU_FUZZ=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+echo "== Fuzz harnesses (coverage-guided, ASan + UBSan), a fixed number of executions each"
+./scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKU_FUZZ=ON
 ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
 echo "== All tests passed"
