@@ -10,6 +10,10 @@ namespace platform::sdl {
 // The main window, or nullptr while there is none (sdl_os.cpp).
 SDL_Window* main_window();
 
+// Turns a SIGHUP seen since the last call into a quit request in SDL's queue, as SDL itself does
+// for SIGINT and SIGTERM (sdl_os.cpp). Every loop that waits for events calls it.
+void pump_signals();
+
 // Presentation (sdl_presenter.cpp).
 Result present(const Surface& back, const Rect& src_rect, const Rect& dst_rect);
 void wait_vertical_blank();
