@@ -47,3 +47,10 @@ void select_backend(Backend backend) {
 }
 
 }  // namespace platform
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build: LeakSanitizer's report ignores what third-party libraries keep for the
+// life of the process (libdbus, reached through SDL's session-bus use, frees nothing at exit).
+// Everything of our own is still reported. Here because every program links this file.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
