@@ -1,5 +1,6 @@
 // Headless backend: no window or devices; a virtual clock, scripted input, recorded output.
 #include <algorithm>
+#include <ctime>
 
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/headless_state.h"
@@ -245,6 +246,8 @@ bool enable_ime(bool on) {
 
 }  // namespace
 
+std::uint32_t random_seed() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+
 const Os& operations() {
   static const Os record = {
       .name = "headless",
@@ -270,6 +273,7 @@ const Os& operations() {
       .clock_ms = clock_ms,
       .sleep_ms = sleep_ms,
       .set_fine_timer = set_fine_timer,
+      .random_seed = random_seed,
       .message_box = message_box,
       .beep = beep,
       .rescan_joysticks = rescan_joysticks,

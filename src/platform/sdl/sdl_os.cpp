@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <array>
 #include <csignal>
 #include <cstdio>
@@ -527,6 +528,8 @@ bool enable_ime(bool on) {
 
 SDL_Window* main_window() { return s.window; }
 
+std::uint32_t random_seed() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+
 const Os& operations() {
   static const Os record = {
       .name = "sdl",
@@ -552,6 +555,7 @@ const Os& operations() {
       .clock_ms = clock_ms,
       .sleep_ms = sleep_ms,
       .set_fine_timer = set_fine_timer,
+      .random_seed = random_seed,
       .message_box = message_box,
       .beep = beep,
       .rescan_joysticks = rescan_joysticks,
