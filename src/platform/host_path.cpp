@@ -2,7 +2,12 @@
 #include "platform/host_path.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include <optional>
 #include <vector>
@@ -141,6 +146,38 @@ std::string host_path(std::string_view engine_path) {
   }
   if (trailing && !result.empty() && result.back() != '/') result.push_back('/');
   return result;
+}
+
+bool make_directories(std::string_view engine_dir) {
+  std::string path = host_path(engine_dir);
+  if (path.empty() || path.back() != '/') path.push_back('/');
+  for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1)) {
+    std::string dir = path.substr(0, at);
+    if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+bool replace_file(std::string_view engine_path, std::string_view bytes) {
+  std::string path = host_path(engine_path);
+  std::string temp = path + ".tmp-XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < bytes.size();) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  // mkstemp makes the file private; a settings file gets the usual permissions.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ok = ok && ::fchmod(fd, 0666 & ~mask) == 0 && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
 }
 
 std::FILE* open_file(std::string_view engine_path, const char* mode) {

@@ -182,6 +182,7 @@ MessageBoxAnswer message_box(MessageBoxKind kind, std::string_view title_sjis,
   State& s = st();
   kuHeadless::MessageBox box;
   box.question = kind == MessageBoxKind::Question;
+  box.cursor_visible = st().cursor_visible;
   box.title_sjis = std::string(title_sjis);
   box.text_sjis = std::string(text_sjis);
   box.title_utf8 = sjis_to_utf8(title_sjis);
