@@ -76,4 +76,9 @@ std::string utf8_to_sjis(std::string_view utf8) {
   return convert(utf8, "CP932", "UTF-8", utf8_char_length);
 }
 
+std::string host_to_engine_text(const std::string& host) {
+  std::string sjis = utf8_to_sjis(host);
+  return sjis_to_utf8(sjis) == host ? sjis : host;
+}
+
 }  // namespace platform

@@ -13,4 +13,8 @@ bool is_sjis_lead(unsigned char byte);
 std::string sjis_to_utf8(std::string_view sjis);
 std::string utf8_to_sjis(std::string_view utf8);
 
+// A host path (UTF-8) as an engine text (Shift-JIS) when it converts both ways without loss;
+// otherwise the host bytes themselves, which the file layer takes as they are.
+std::string host_to_engine_text(const std::string& host);
+
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/encoding.h"
+#include "platform/os.h"
 
 namespace platform {
 
@@ -113,13 +114,11 @@ std::string new_name(const std::string& component) {
   return component;
 }
 
-}  // namespace
-
-std::string host_path(std::string_view engine_path) {
-  bool absolute = !engine_path.empty() && is_separator(engine_path.front());
+// The engine's own part of a name, resolved component by component below the host path `base`.
+std::string resolve_below(std::string base, std::string_view engine_path) {
+  std::string result = std::move(base);
   bool trailing = false;
   std::vector<std::string> components = split_components(engine_path, &trailing);
-  std::string result = absolute ? "/" : "";
   bool resolving = true;
   for (const std::string& component : components) {
     if (resolving && component != "." && component != "..") {
@@ -146,6 +145,20 @@ std::string host_path(std::string_view engine_path) {
   }
   if (trailing && !result.empty() && result.back() != '/') result.push_back('/');
   return result;
+}
+
+}  // namespace
+
+std::string host_path(std::string_view engine_path) {
+  // Names start with the program directory as the engine got it (GetPath). That prefix is a host
+  // path already: read as Shift-JIS, a UTF-8 byte such as 0x99 (in "这") would take the next '/'
+  // for its trail byte. It is kept as it is and only the engine's part after it is mapped.
+  std::string program_host = os().program_directory();
+  std::string program_engine = host_to_engine_text(program_host);
+  if (!program_engine.empty() && engine_path.substr(0, program_engine.size()) == program_engine)
+    return resolve_below(program_host, engine_path.substr(program_engine.size()));
+  bool absolute = !engine_path.empty() && is_separator(engine_path.front());
+  return resolve_below(absolute ? "/" : "", engine_path);
 }
 
 bool make_directories(std::string_view engine_dir) {
