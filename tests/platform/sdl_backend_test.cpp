@@ -666,6 +666,38 @@ TEST(InstanceLockPlace, FallsBackToAPrivateDirectoryUnderTmp) {
   }
 }
 
+// The lock is the user's within one graphical session: another display is another session, a
+// screen of the same X display is the same one, and a Wayland display names its own.
+TEST_F(InstanceLock, KeyIsScopedToTheGraphicalSession) {
+  const std::string key = std::string("ピコポコダッシュ！") + ":KuMutex";
+  auto lock_for = [&](const char* x11, const char* wayland) {
+    ScopedEnv display("DISPLAY", x11);
+    ScopedEnv wayland_display("WAYLAND_DISPLAY", wayland);
+    return platform::sdl::instance_paths(key).lock;
+  };
+  const std::string on_91 = lock_for(":91", nullptr);
+  EXPECT_EQ(lock_for(":91.0", nullptr), on_91);
+  EXPECT_EQ(lock_for(":91.1", nullptr), on_91);
+  EXPECT_NE(lock_for(":92", nullptr), on_91);
+  EXPECT_NE(lock_for(":91", "wayland-0"), on_91);
+  EXPECT_EQ(lock_for(":91", "wayland-0"), lock_for(":7", "wayland-0"));
+  // And the lock itself: a copy holding it on :92 does not keep one on :91 from starting.
+  {
+    ScopedEnv display("DISPLAY", ":92");
+    ScopedEnv wayland_display("WAYLAND_DISPLAY", nullptr);
+    int fd = ::open(platform::sdl::instance_paths(key).lock.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    {
+      ScopedEnv other("DISPLAY", ":91");
+      EXPECT_EQ(os().acquire_instance_lock(key), platform::InstanceLock::Acquired);
+      os().release_instance_lock();
+    }
+    EXPECT_EQ(os().acquire_instance_lock(key), platform::InstanceLock::HeldByOther);
+    ::close(fd);
+  }
+}
+
 // A copy that has taken the lock but not yet opened its socket, with the socket file of a crashed
 // copy still there, is asked until it listens.
 TEST_F(InstanceLock, RaiseReachesACopyStillStartingOverAStaleSocket) {
