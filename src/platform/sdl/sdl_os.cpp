@@ -17,6 +17,7 @@
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/x11_error_guard.h"
 #include "platform/sdl/x11_shm_presenter.h"
+#include "platform/sdl/x11_title.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace platform {
@@ -143,9 +144,11 @@ void post_event(const Event& event) {
 bool create_window(const WindowDesc& desc) {
   if (!s.video || s.window) return false;
   Uint32 flags = desc.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-  s.window = SDL_CreateWindow(sjis_to_utf8(desc.caption).c_str(), desc.x, desc.y,
-                              desc.client_width, desc.client_height, flags);
+  const std::string title = sjis_to_utf8(desc.caption);
+  s.window = SDL_CreateWindow(title.c_str(), desc.x, desc.y, desc.client_width,
+                              desc.client_height, flags);
   if (!s.window) return false;
+  x11_title::set_legacy_name(s.window, title);
   int x = desc.x, y = desc.y;
   SDL_GetWindowPosition(s.window, &x, &y);
   post_event({EventKind::WindowMoved, 0, 0, x, y});
@@ -180,7 +183,10 @@ void minimize_window() {
 }
 
 void set_caption(std::string_view caption_sjis) {
-  if (s.window) SDL_SetWindowTitle(s.window, sjis_to_utf8(caption_sjis).c_str());
+  if (!s.window) return;
+  const std::string title = sjis_to_utf8(caption_sjis);
+  SDL_SetWindowTitle(s.window, title.c_str());
+  x11_title::set_legacy_name(s.window, title);
 }
 
 Size desktop_size() {
