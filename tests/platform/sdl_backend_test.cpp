@@ -397,6 +397,31 @@ TEST_F(SdlBackend, MouseAndWindowEventsInOrderWithPostedOnes) {
   EXPECT_EQ(got[8].y, 30);
 }
 
+// A drag that leaves the window: the positions stop at the client area's edge instead of wrapping.
+TEST_F(SdlBackend, MousePositionsOutsideTheWindowStopAtItsEdge) {
+  open_window();
+  drain();
+  struct Case {
+    int x, y, want_x, want_y;
+  } cases[] = {{-40, 10, 0, 10}, {10, -3, 10, 0}, {900, 700, 799, 599}, {-65000, 65000, 0, 599},
+               {400, 300, 400, 300}};
+  for (const Case& c : cases) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = c.x;
+    motion.motion.y = c.y;
+    push(motion);
+    push(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, c.x, c.y));
+    std::vector<Event> got = drain();
+    ASSERT_EQ(got.size(), 2u);
+    for (const Event& e : got) {
+      EXPECT_EQ(e.x, c.want_x) << c.x << ", " << c.y;
+      EXPECT_EQ(e.y, c.want_y) << c.x << ", " << c.y;
+    }
+  }
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_MOUSE_AUTO_CAPTURE), "0");
+}
+
 TEST_F(SdlBackend, CursorConfinementIsTheWindowRelativeRectangle) {
   open_window(100, 50);
   int wx = 0, wy = 0;

@@ -92,6 +92,8 @@ void refresh_joysticks() {
 bool start(std::string* error_utf8) {
   if (s.video) return true;
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // No mouse capture while a button is held: the window gets the mouse only while it is over it.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // The window-surface path, without Mesa's software OpenGL under the window (several ms a frame).
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -197,6 +199,17 @@ Size desktop_size() {
 
 FrameMetrics frame_metrics() { return {}; }
 
+// A mouse position held inside the client area. While a button is held the X server keeps sending
+// motion from outside the window (its implicit grab), with negative or too large coordinates,
+// which the engine's 16-bit mouse words would wrap to 65496 and the like; the engine only ever
+// expects positions over its window, so they stop at its edge.
+Point inside_client(int x, int y) {
+  int w = 0, h = 0;
+  if (s.window) SDL_GetWindowSize(s.window, &w, &h);
+  if (w <= 0 || h <= 0) return {x, y};
+  return {x < 0 ? 0 : x >= w ? w - 1 : x, y < 0 ? 0 : y >= h ? h - 1 : y};
+}
+
 // One SDL event as the engine's; false for events the engine has no kind for.
 bool translate(const SDL_Event& e, Event* out) {
   switch (e.type) {
@@ -214,9 +227,11 @@ bool translate(const SDL_Event& e, Event* out) {
         *out = {s.system_keys.up(code, alt, ctrl), code, 0, 0, 0};
       return true;
     }
-    case SDL_MOUSEMOTION:
-      *out = {EventKind::MouseMove, 0, 0, e.motion.x, e.motion.y};
+    case SDL_MOUSEMOTION: {
+      Point p = inside_client(e.motion.x, e.motion.y);
+      *out = {EventKind::MouseMove, 0, 0, p.x, p.y};
       return true;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -230,7 +245,8 @@ bool translate(const SDL_Event& e, Event* out) {
         kind = dbl ? EventKind::RightDoubleClick : down ? EventKind::RightDown : EventKind::RightUp;
       else
         return false;
-      *out = {kind, 0, 0, e.button.x, e.button.y};
+      Point p = inside_client(e.button.x, e.button.y);
+      *out = {kind, 0, 0, p.x, p.y};
       return true;
     }
     case SDL_WINDOWEVENT:
