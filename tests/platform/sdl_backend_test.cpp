@@ -189,6 +189,15 @@ TEST(SdlKeys, VirtualKeyCodes) {
       {SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE, 192}, {SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, 219},
       {SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH, 220}, {SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, 221},
       {SDL_SCANCODE_APOSTROPHE, SDLK_QUOTE, 222},
+      // Other layouts: punctuation by what the key types, the digit row by its digits.
+      {SDL_SCANCODE_M, SDLK_COMMA, 188},          // AZERTY's comma key, where US has M
+      {SDL_SCANCODE_SEMICOLON, SDLK_m, 'M'},      // AZERTY's M
+      {SDL_SCANCODE_COMMA, SDLK_SEMICOLON, 186},  // AZERTY's ';' key
+      {SDL_SCANCODE_6, SDLK_MINUS, '6'},          // AZERTY's 6 types '-'
+      {SDL_SCANCODE_SLASH, SDLK_MINUS, 189},      // QWERTZ's '-' key
+      {SDL_SCANCODE_Y, SDLK_z, 'Z'},              // QWERTZ's Z
+      {SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS, 187},  // QWERTZ's '+' key
+      {SDL_SCANCODE_MINUS, SDLK_RIGHTPAREN, 189},   // no code for ')': by position
       {SDL_SCANCODE_MUTE, SDLK_MUTE, 0},
   };
   for (const Case& c : cases)
