@@ -3,7 +3,7 @@
 
 #include "ku/headless.h"
 #include "ku/system.h"
-#include "platform/encoding.h"
+#include "platform/sjis.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -6,7 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-namespace platform::x11_title {
+namespace platform::sdl::x11_title {
 
 void set_legacy_name(SDL_Window* window, const std::string& title_utf8) {
   if (window == nullptr) return;
@@ -22,4 +22,4 @@ void set_legacy_name(SDL_Window* window, const std::string& title_utf8) {
   XFlush(display);
 }
 
-}  // namespace platform::x11_title
+}  // namespace platform::sdl::x11_title
