@@ -285,6 +285,7 @@ const Os& operations() {
       .wait_vertical_blank = wait_vertical_blank,
       .set_display_mode = set_display_mode,
       .restore_display_mode = restore_display_mode,
+      .show_on_desktop = show_on_desktop,
       // No sound device yet: its fields stay null and the engine runs silently.
       .audio = {},
   };
