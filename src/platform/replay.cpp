@@ -213,6 +213,10 @@ void w_sleep_ms(std::uint32_t ms) {
   if (state().mode == Mode::Record || state().ended) state().inner->sleep_ms(ms);
 }
 
+void w_sleep_until(std::uint32_t clock_ms, std::uint32_t margin_us) {
+  if (state().mode == Mode::Record || state().ended) state().inner->sleep_until(clock_ms, margin_us);
+}
+
 bool w_poll_event(Event* out) {
   if (state().mode == Mode::Record) {
     bool got = state().inner->poll_event(out);
@@ -405,6 +409,7 @@ const Os& wrap(Mode mode, const Os& inner, const std::string& path) {
   w.random_seed = w_random_seed;
   w.clock_ms = w_clock_ms;
   w.sleep_ms = w_sleep_ms;
+  w.sleep_until = w_sleep_until;
   w.poll_event = w_poll_event;
   w.wait_event = w_wait_event;
   w.post_event = w_post_event;

@@ -21,6 +21,10 @@ void reset_paths();
 // When GetPath(1) is the program's folder under the user's data directory (the program's own
 // directory being read-only), makes that folder; false when it is not the case or fails.
 bool make_user_data_folder();
+
+// Runs one engine message box (texts in Shift-JIS) with the cursor shown while it is open.
+platform::MessageBoxAnswer run_message_box(platform::MessageBoxKind kind, const char* title,
+                                           const std::string& text);
 void reset_loop();
 
 // Keeps the command-line copy (the arguments after the program name, joined by spaces).
