@@ -120,6 +120,15 @@ class Fuzzer {
     current = nullptr;
     bool fresh = false;
     for (std::size_t i = 0; i < kMapSize; ++i) {
+      // Most of the map stays untouched: skip it eight counters at a time.
+      if (i % 8 == 0) {
+        std::uint64_t word;
+        std::memcpy(&word, edge_hits + i, sizeof word);
+        if (word == 0) {
+          i += 7;
+          continue;
+        }
+      }
       if (edge_hits[i] == 0) continue;
       const std::uint8_t b = bucket(edge_hits[i]);
       if ((seen_[i] & b) == 0) {
