@@ -103,6 +103,48 @@ TEST_P(Rotation, ZoomTileRepeatsTheScaledPicture) {
   }));
 }
 
+// Any angle, pixel by pixel from the fixed-point formulas: S = trunc(360 sin a), C =
+// trunc(360 cos a), U = 360 hw + hh S - hw C + i C - j S, V = 360 hh - hw S - hh C + i S + j C.
+struct Formula {
+  long long W, H, hw, hh, S, C;
+  Formula(int w, int h, int angle) : W(w), H(h), hw(w >> 1), hh(h >> 1) {
+    const double r = 2 * 3.14159265358979323846 * angle / 360;
+    S = static_cast<long long>(std::sin(r) * 360);
+    C = static_cast<long long>(std::sin(2 * 3.14159265358979323846 * (angle + 90) / 360) * 360);
+  }
+  long long u(int i, int j) const { return (360 * hw + hh * S - hw * C + i * C - j * S) / 360; }
+  long long v(int i, int j) const { return (360 * hh - hw * S - hh * C + i * S + j * C) / 360; }
+};
+
+TEST_P(Rotation, AnyAngleFollowsTheFormulaPixelForPixel) {
+  const int s = Sprite(20, 14, [](int x, int y) { return (x + y) % 7 == 3 ? 0u : Named(x, y); });
+  for (int angle : {37, 123, 200, 300, 359}) {
+    const Formula f(40, 34, angle);
+    const long long ox = (40 - 20) >> 1, oy = (34 - 14) >> 1;
+    back().fill({0, 0, kWidth, kHeight}, kBackground);
+    // Cut by the clip rectangle on the left and at the bottom as well.
+    kuDraw::SetClip(12, 0, kWidth, 40);
+    EXPECT_EQ(kuDraw::Rotate(5, 10, 45, 44, angle, s, 0, 0, 20, 14), 1);
+    EXPECT_TRUE(Shows([&](int x, int y) -> std::optional<std::uint32_t> {
+      if (!Inside(x, y, 12, 10, 45, 40)) return {};
+      const long long p = f.u(x - 5, y - 10) - ox, q = f.v(x - 5, y - 10) - oy;
+      if (p < 0 || p >= 20 || q < 0 || q >= 14 || (p + q) % 7 == 3) return {};
+      return Named(static_cast<int>(p), static_cast<int>(q));
+    })) << "Rotate " << angle;
+    // RotateZoom 1.5: ox = (40 - 30) >> 1, oy = (34 - 21) >> 1; P = trunc((U / 360 - ox) / 1.5).
+    back().fill({0, 0, kWidth, kHeight}, kBackground);
+    EXPECT_EQ(kuDraw::RotateZoom(5, 10, 45, 44, angle, 1.5f, s, 0, 0, 20, 14), 1);
+    EXPECT_TRUE(Shows([&](int x, int y) -> std::optional<std::uint32_t> {
+      if (!Inside(x, y, 12, 10, 45, 40)) return {};
+      const long long p = static_cast<long long>((f.u(x - 5, y - 10) - 5) / 1.5);
+      const long long q = static_cast<long long>((f.v(x - 5, y - 10) - 6) / 1.5);
+      if (p < 0 || p >= 20 || q < 0 || q >= 14 || (p + q) % 7 == 3) return {};
+      return Named(static_cast<int>(p), static_cast<int>(q));
+    })) << "RotateZoom " << angle;
+    kuDraw::SetClip(0, 0, kWidth, kHeight);
+  }
+}
+
 TEST_P(Rotation, ClippedToTheClipRectangleAndToTheObject) {
   const int s = Sprite(6, 4);
   // The clip rectangle cuts the destination; the source rectangle reaches past the object's

@@ -9,45 +9,35 @@ using namespace transform;
 
 namespace {
 
-struct PlainRule {
-  Wide sw, sh;
-  void row(Wide) {}
-  bool operator()(Wide u, Wide v, Wide* p, Wide* q) const {
+// Each member's rule per axis: from the rotated point u (or v) to the source offset.
+struct Offset {
+  bool operator()(Wide u, Wide* p) const {
     *p = u;
-    *q = v;
-    return u >= 0 && u < sw && v >= 0 && v < sh;
+    return true;
   }
 };
-
-struct TileRule {
-  Wide sw, sh;
-  void row(Wide) {}
-  bool operator()(Wide u, Wide v, Wide* p, Wide* q) const {
-    *p = Wrap(u, sw);
-    *q = Wrap(v, sh);
+struct Tiled {
+  Wide size;
+  bool operator()(Wide u, Wide* p) const {
+    *p = Wrap(u, size);
+    return true;
+  }
+};
+struct ZoomTiled {
+  ScaledAxis zoom;
+  Wide size;
+  bool operator()(Wide u, Wide* p) const {
+    if (!zoom(u, p)) return false;
+    *p = Wrap(*p, size);
     return true;
   }
 };
 
-struct ZoomRule {
-  Wide sw, sh;
-  ScaledAxis x, y;
+template <class Map>
+struct Rule {
+  static constexpr bool kPerRow = false;
+  Map map_x, map_y;
   void row(Wide) {}
-  bool operator()(Wide u, Wide v, Wide* p, Wide* q) {
-    return x.map(u, p) && y.map(v, q) && *p >= 0 && *p < sw && *q >= 0 && *q < sh;
-  }
-};
-
-struct ZoomTileRule {
-  Wide sw, sh;
-  ScaledAxis x, y;
-  void row(Wide) {}
-  bool operator()(Wide u, Wide v, Wide* p, Wide* q) {
-    if (!x.map(u, p) || !y.map(v, q)) return false;
-    *p = Wrap(*p, sw);
-    *q = Wrap(*q, sh);
-    return true;
-  }
 };
 
 template <class P>
@@ -56,8 +46,8 @@ struct Same {
 };
 
 // Locks, picks the loop for the pixel size and walks; 0 when a lock is refused.
-template <class Rule>
-int Draw(const RotationFrame& f, int object, Rule& rule) {
+template <class R>
+int Draw(const RotationFrame& f, int object, R& rule) {
   LockPair lock(object);
   if (!lock.ok()) return 0;
   if (!lock.same_format()) return 1;
@@ -95,7 +85,7 @@ int Rotate(int x1, int y1, int x2, int y2, int angle, int object, int sx1, int s
            int sy2) {
   RotationFrame f;
   if (!SetUpRotation(x1, y1, x2, y2, angle, sx1, sy1, sx2, sy2, &f)) return 1;
-  PlainRule rule{f.sw, f.sh};
+  Rule<Offset> rule{{}, {}};
   return Draw(f, object, rule);
 }
 
@@ -105,7 +95,7 @@ int RotateTile(int x1, int y1, int x2, int y2, int angle, int object, int sx1, i
   if (!SetUpRotation(x1, y1, x2, y2, angle, sx1, sy1, sx2, sy2, &f)) return 1;
   // An empty source has nothing to repeat.
   if (f.sw <= 0 || f.sh <= 0) return 1;
-  TileRule rule{f.sw, f.sh};
+  Rule<Tiled> rule{{f.sw}, {f.sh}};
   return Draw(f, object, rule);
 }
 
@@ -114,9 +104,7 @@ int RotateZoom(int x1, int y1, int x2, int y2, int angle, float scale, int objec
   RotationFrame f;
   if (!SetUpRotation(x1, y1, x2, y2, angle, sx1, sy1, sx2, sy2, &f)) return 1;
   if (!SetUpZoom(&f, x1, y1, x2, y2, scale)) return 1;
-  ZoomRule rule{f.sw, f.sh, {}, {}};
-  rule.x.set_scale(scale);
-  rule.y.set_scale(scale);
+  Rule<ScaledAxis> rule{{scale}, {scale}};
   return Draw(f, object, rule);
 }
 
@@ -126,9 +114,7 @@ int RotateZoomTile(int x1, int y1, int x2, int y2, int angle, float scale, int o
   if (!SetUpRotation(x1, y1, x2, y2, angle, sx1, sy1, sx2, sy2, &f)) return 1;
   if (f.sw <= 0 || f.sh <= 0) return 1;
   if (!SetUpZoom(&f, x1, y1, x2, y2, scale)) return 1;
-  ZoomTileRule rule{f.sw, f.sh, {}, {}};
-  rule.x.set_scale(scale);
-  rule.y.set_scale(scale);
+  Rule<ZoomTiled> rule{{{scale}, f.sw}, {{scale}, f.sh}};
   return Draw(f, object, rule);
 }
 

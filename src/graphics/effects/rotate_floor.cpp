@@ -11,11 +11,21 @@ using namespace transform;
 namespace {
 
 // The row scales grow by their steps after every destination row, from row 0 of the rectangle.
+struct FloorAxis {
+  ScaledAxis zoom;
+  Wide size;
+  bool operator()(Wide u, Wide* p) const {
+    if (!zoom(u, p)) return false;
+    *p = Wrap(*p, size);
+    return true;
+  }
+};
+
 struct FloorRule {
-  Wide sw, sh;
+  static constexpr bool kPerRow = true;
+  FloorAxis map_x, map_y;
   float scale_x, step_x, scale_y, step_y;
   Wide next_row = 0;  // the row scale_x and scale_y belong to
-  ScaledAxis x, y;
 
   void row(Wide j) {
     // Rows above the visible part still add their steps, one float addition per row as the walk
@@ -31,14 +41,8 @@ struct FloorRule {
       scale_x += step_x;
       scale_y += step_y;
     }
-    x.set_scale(scale_x);
-    y.set_scale(scale_y);
-  }
-  bool operator()(Wide u, Wide v, Wide* p, Wide* q) {
-    if (!x.map(u, p) || !y.map(v, q)) return false;
-    *p = Wrap(*p, sw);
-    *q = Wrap(*q, sh);
-    return true;
+    map_x.zoom.scale = scale_x;
+    map_y.zoom.scale = scale_y;
   }
 };
 
@@ -83,7 +87,8 @@ int RotateFloor(int x1, int y1, int x2, int y2, int angle, float scale_x, float 
   RotationFrame f;
   if (!SetUpRotation(x1, y1, x2, y2, angle, sx1, sy1, sx2, sy2, &f)) return 1;
   if (f.sw <= 0 || f.sh <= 0) return 1;
-  FloorRule rule{f.sw, f.sh, scale_x, scale_x_step, scale_y, scale_y_step, 0, {}, {}};
+  FloorRule rule{{{scale_x}, f.sw}, {{scale_y}, f.sh}, scale_x, scale_x_step, scale_y,
+                 scale_y_step};
   LockPair lock(object);
   if (!lock.ok()) return 0;
   if (!lock.same_format()) return 1;
