@@ -143,6 +143,18 @@ TEST_P(Rotation, AnyAngleFollowsTheFormulaPixelForPixel) {
     })) << "RotateZoom " << angle;
     kuDraw::SetClip(0, 0, kWidth, kHeight);
   }
+  // Odd sizes: the halvings round down (hw = 20 of 41, hh = 17 of 35, ox = (41 - 20) >> 1 = 10).
+  for (int angle : {90, 211}) {
+    const Formula f(41, 35, angle);
+    back().fill({0, 0, kWidth, kHeight}, kBackground);
+    EXPECT_EQ(kuDraw::Rotate(5, 10, 46, 45, angle, s, 0, 0, 20, 14), 1);
+    EXPECT_TRUE(Shows([&](int x, int y) -> std::optional<std::uint32_t> {
+      if (!Inside(x, y, 5, 10, 46, 45)) return {};
+      const long long p = f.u(x - 5, y - 10) - 10, q = f.v(x - 5, y - 10) - 10;
+      if (p < 0 || p >= 20 || q < 0 || q >= 14 || (p + q) % 7 == 3) return {};
+      return Named(static_cast<int>(p), static_cast<int>(q));
+    })) << "odd Rotate " << angle;
+  }
 }
 
 TEST_P(Rotation, ClippedToTheClipRectangleAndToTheObject) {
