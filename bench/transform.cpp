@@ -283,11 +283,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto& t = reporter.ns;
-  auto ratio = [&](const char* what, const char* a, const char* b) {
-    if (t.count(a) && t.count(b) && t[b] > 0) {
-      std::printf("%-52s %7.3f  (%s / %s)\n", what, t[a] / t[b], a, b);
-    }
+  auto ratio = [&](const std::string& what, const std::string& a, const std::string& b) {
+    reporter.print_ratio(what, a, b);
   };
   std::printf("\nRatios (time / time; below 1 is faster):\n");
   ratio("Rotate 96x96, ku 565 / SDL2_gfx", "BM_Rotate96_ku565", "BM_Rotate96_SDL_gfx");
@@ -306,7 +303,7 @@ int main(int argc, char** argv) {
   for (const char* row : {"WaveBlit", "WaveScrollBlit", "MosaicBlit", "ScanlineBlit", "JitterBlit",
                           "RollBlit"}) {
     const std::string name = std::string("BM_Rows_") + row;
-    ratio((std::string(row) + " 256x256 / one Blit").c_str(), name.c_str(), "BM_Rows_Blit");
+    ratio(std::string(row) + " 256x256 / one Blit", name, "BM_Rows_Blit");
   }
   ratio("WaveTile 800x600 / one Blit of the screen", "BM_Screen_WaveTile", "BM_Screen_Blit");
   ratio("TileScroll 800x600 / one Blit of the screen", "BM_Screen_TileScroll", "BM_Screen_Blit");

@@ -5,38 +5,24 @@
 # with status 0. Arguments: picopoko path (unused), build directory. Runs under Xvfb
 # (xvfb-run -a -s "-screen 0 1280x1024x24"); needs xdotool and ImageMagick. TRANSFORM_SHOTS_DIR,
 # when set, receives the screenshots.
-set -euo pipefail
-build=$(cd "${2:?build directory}" && pwd)
-program="$build/transform_sample"
-[[ -x "$program" ]] || { echo "FAIL: $program is not built" >&2; exit 1; }
-work=$(mktemp -d)
-pid=""
-cleanup() { [[ -n "$pid" ]] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-keep() { if [[ -n "${TRANSFORM_SHOTS_DIR:-}" ]]; then cp "$work"/shot*.png "$TRANSFORM_SHOTS_DIR/" 2>/dev/null || true; fi; }
+set -uo pipefail
+BUILD=$(cd "${2:?build directory}" && pwd)
+source "$(dirname "$0")/../../tools/empty_game/window_test_lib.sh"
+program="$BUILD/transform_sample"
+[[ -x "$program" ]] || fail "$program is not built"
+keep() { if [[ -n "${TRANSFORM_SHOTS_DIR:-}" ]]; then cp "$WORK"/shot*.png "$TRANSFORM_SHOTS_DIR/" 2>/dev/null || true; fi; }
 fail() { echo "FAIL: $*" >&2; keep; exit 1; }
 
-# A runtime directory of our own keeps the single-instance lock away from other copies.
-mkdir -m 700 "$work/runtime"
-(cd "$work" && XDG_RUNTIME_DIR="$work/runtime" KU_BACKEND=sdl SDL_VIDEODRIVER=x11 exec "$program") &
+(cd "$WORK" && KU_BACKEND=sdl SDL_VIDEODRIVER=x11 exec "$program") &
 pid=$!
-
-win=""
-for _ in $(seq 1 100); do
-  for w in $(xdotool search --name "." 2>/dev/null || true); do
-    if [[ "$(xdotool getwindowname "$w" 2>/dev/null)" == "ピコポコダッシュ！" ]]; then win=$w; break; fi
-  done
-  [[ -n "$win" ]] && break
-  kill -0 "$pid" 2>/dev/null || fail "the effects sample ended before showing its window"
-  sleep 0.1
-done
-[[ -n "$win" ]] || fail "no window titled ピコポコダッシュ！"
+PIDS+=("$pid")
+win=$(wait_window) || fail "no window titled $TITLE"
 sleep 1.5
 eval "$(xdotool getwindowgeometry --shell "$win")"  # X, Y, WIDTH, HEIGHT
 [[ "$WIDTH" -eq 800 && "$HEIGHT" -eq 600 ]] || fail "window is ${WIDTH}x${HEIGHT}, not 800x600"
 shot() {
-  import -window root "$work/root.png"
-  convert "$work/root.png" -crop "800x600+${X}+${Y}" +repage "$work/$1.png"
+  import -window root "$WORK/root.png"
+  convert "$WORK/root.png" -crop "800x600+${X}+${Y}" +repage "$WORK/$1.png"
 }
 shot shot1
 sleep 0.7
@@ -45,7 +31,7 @@ keep
 
 # Pixels of the region (x, y, width, height) of a screenshot within 12 % of a colour.
 count() {
-  convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -fuzz 12% -fill black +opaque "$6" \
+  convert "$WORK/$1.png" -crop "$4x$5+$2+$3" +repage -fuzz 12% -fill black +opaque "$6" \
     -fill white -opaque "$6" -format "%[fx:int(mean*w*h+0.5)]" info:
 }
 expect() {  # shot x y w h colour at-least what
@@ -60,10 +46,10 @@ expect_none() {  # shot x y w h colour what
 }
 # Pixels that differ between the two screenshots in a region.
 moved() {  # x y w h at-least what
-  convert "$work/shot1.png" -crop "$3x$4+$1+$2" +repage "$work/a.png"
-  convert "$work/shot2.png" -crop "$3x$4+$1+$2" +repage "$work/b.png"
+  convert "$WORK/shot1.png" -crop "$3x$4+$1+$2" +repage "$WORK/a.png"
+  convert "$WORK/shot2.png" -crop "$3x$4+$1+$2" +repage "$WORK/b.png"
   local n
-  n=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)
+  n=$(compare -metric AE "$WORK/a.png" "$WORK/b.png" null: 2>&1 || true)
   n=${n%% *}
   [[ "${n%.*}" -ge "$5" ]] || fail "only $n pixels changed in the $6"
 }
@@ -91,16 +77,7 @@ moved 0 0 400 300 20000 "tunnel between the two screenshots"
 moved 480 40 136 136 1000 "rotating sprite between the two screenshots"
 moved 438 350 280 128 1000 "wave between the two screenshots"
 
-xdotool key --window "$win" Escape
-status=""
-for _ in $(seq 1 100); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    wait "$pid" && status=0 || status=$?
-    break
-  fi
-  sleep 0.1
-done
-[[ -n "$status" ]] || fail "Escape did not end the effects sample"
-pid=""
-[[ "$status" -eq 0 ]] || fail "exit status $status"
+xdotool windowfocus --sync "$win" key Escape
+wait_exit "$pid" || fail "Escape did not end the effects sample"
+[[ "$STATUS" -eq 0 ]] || fail "exit status $STATUS"
 echo "PASS: tunnel, rotating sprite and wave drawn at ($X, $Y) and moving; Escape ended with 0"

@@ -23,16 +23,6 @@ struct Tiled {
     return true;
   }
 };
-struct ZoomTiled {
-  ScaledAxis zoom;
-  Wide size;
-  bool operator()(Wide u, Wide* p) const {
-    if (!zoom(u, p)) return false;
-    *p = Wrap(*p, size);
-    return true;
-  }
-};
-
 template <class Map>
 struct Rule {
   static constexpr bool kPerRow = false;

@@ -11,19 +11,9 @@ using namespace transform;
 namespace {
 
 // The row scales grow by their steps after every destination row, from row 0 of the rectangle.
-struct FloorAxis {
-  ScaledAxis zoom;
-  Wide size;
-  bool operator()(Wide u, Wide* p) const {
-    if (!zoom(u, p)) return false;
-    *p = Wrap(*p, size);
-    return true;
-  }
-};
-
 struct FloorRule {
   static constexpr bool kPerRow = true;
-  FloorAxis map_x, map_y;
+  ZoomTiled map_x, map_y;
   float scale_x, step_x, scale_y, step_y;
   Wide next_row = 0;  // the row scale_x and scale_y belong to
 

@@ -213,4 +213,15 @@ struct ScaledAxis {
   }
 };
 
+// The zoom, then the repetition: |trunc(value / scale)| mod size.
+struct ZoomTiled {
+  ScaledAxis zoom;
+  Wide size;
+  bool operator()(Wide u, Wide* p) const {
+    if (!zoom(u, p)) return false;
+    *p = Wrap(*p, size);
+    return true;
+  }
+};
+
 }  // namespace kuDraw::transform
