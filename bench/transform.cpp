@@ -88,14 +88,9 @@ void release_world() {
 // The display in the given pixel format, with every picture made again for it.
 void set_up(const char* format) {
   if (world.format == format) return;
-  if (world.format.empty()) {
-    kuHeadless::select();
-    kuHeadless::reset();
-  }
   release_world();
   kuDraw::ReleaseScreen();
-  kuSystem::ResetAllState();
-  kuDraw::ResetAll();
+  kuHeadless::reset_engine();
   kuSystem::shell.full_screen = 0;
   kuSystem::shell.frame_time = 1.0f / 60;
   setenv("KU_PIXEL_FORMAT", format, 1);
