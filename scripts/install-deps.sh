@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libx11-dev libxext-dev
   libfreetype-dev libfontconfig-dev
   fonts-ipafont-mincho fonts-ipafont-gothic
-  libfluidsynth-dev timgm6mb-soundfont
+  libfluidsynth-dev timgm6mb-soundfont abcmidi midicsv
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils
 )
