@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <utility>
+
 #include <sys/stat.h>
 
 #include "platform/audio/midi_file_check.h"
@@ -78,6 +80,7 @@ struct Sequencer::Impl {
   fluid_synth_t* synth = nullptr;
   int synth_rate = 0;
   std::string soundfont;
+  int loads = 0;
 
   // The sound output, when one renders this source.
   bool output = false;
@@ -91,6 +94,7 @@ struct Sequencer::Impl {
   bool at_end = false;   // played to its end and stopped there
   bool notify = false;   // a play with notify waits for the end
   int resume_tick = 0;   // where a stopped song goes on from
+  int last_tick = 0;     // the song's end
 
   // Clock time rendered so far while no output renders (pump).
   std::uint32_t stamp = 0;
@@ -144,6 +148,7 @@ struct Sequencer::Impl {
         *settings_out = s;
         *synth_out = y;
         *font_out = path;
+        ++loads;
         return kSeqOk;
       }
       if (!looked.empty()) looked += ", ";
@@ -210,10 +215,15 @@ struct Sequencer::Impl {
     fluid_synth_all_notes_off(synth, -1);
   }
 
-  // The song reached its end during the last render.
+  // The song reached its end during the last render: the tick of its last end of track. (The
+  // synth's player itself reports done only once every note has rung out, seconds later.)
   void check_end_locked() {
     if (mode != Mode::Playing || player == nullptr) return;
-    if (fluid_player_get_status(player) != FLUID_PLAYER_DONE) return;
+    if (fluid_player_get_current_tick(player) < last_tick &&
+        fluid_player_get_status(player) != FLUID_PLAYER_DONE) {
+      return;
+    }
+    fluid_player_stop(player);
     mode = Mode::Stopped;
     at_end = true;
     if (notify) {
@@ -294,6 +304,7 @@ struct Sequencer::Impl {
 
     std::lock_guard<std::mutex> lock(render);
     song = std::move(bytes);
+    last_tick = static_cast<int>(check.last_tick);
     alias = std::string(new_alias);
     // A new song starts from the synth's power-on state, whatever the last one left set.
     fluid_synth_system_reset(synth);
@@ -522,6 +533,28 @@ void Sequencer::reset() {
   m.output_rate = kDefaultRate;
   m.stamp = os().clock_ms();
   m.carry = 0;
+}
+
+int Sequencer::soundfont_loads() const {
+  std::lock_guard<std::mutex> lock(impl_->render);
+  return impl_->loads;
+}
+
+void Sequencer::unload() {
+  reset();
+  std::lock_guard<std::mutex> lock(impl_->command);
+  Impl& m = *impl_;
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  {
+    std::lock_guard<std::mutex> render(m.render);
+    std::swap(settings, m.settings);
+    std::swap(synth, m.synth);
+    m.synth_rate = 0;
+    m.soundfont.clear();
+  }
+  if (synth) delete_fluid_synth(synth);
+  if (settings) delete_fluid_settings(settings);
 }
 
 Sequencer& sequencer() {

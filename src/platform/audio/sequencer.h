@@ -73,9 +73,15 @@ class Sequencer final : public MusicSource {
   // Why the last open failed, in English (UTF-8): the SoundFonts looked for, the file's fault.
   std::string last_error() const;
 
+  // How many times a SoundFont has been loaded (once for the life of the synthesiser).
+  int soundfont_loads() const;
+
   // Back to the start: closes the song without a notification, forgets pending notifications,
   // the log and the output. The synthesiser and its SoundFont stay loaded.
   void reset();
+  // reset, and the synthesiser with its SoundFont is given back: the next open looks for one
+  // again (a test that changes KU_SOUNDFONT).
+  void unload();
 
  private:
   struct Impl;
