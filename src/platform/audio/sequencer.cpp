@@ -535,6 +535,11 @@ void Sequencer::reset() {
   m.carry = 0;
 }
 
+std::string Sequencer::soundfont() const {
+  std::lock_guard<std::mutex> lock(impl_->render);
+  return impl_->soundfont;
+}
+
 int Sequencer::soundfont_loads() const {
   std::lock_guard<std::mutex> lock(impl_->render);
   return impl_->loads;

@@ -73,6 +73,8 @@ class Sequencer final : public MusicSource {
   // Why the last open failed, in English (UTF-8): the SoundFonts looked for, the file's fault.
   std::string last_error() const;
 
+  // The SoundFont the synthesiser plays with (empty before the first open).
+  std::string soundfont() const;
   // How many times a SoundFont has been loaded (once for the life of the synthesiser).
   int soundfont_loads() const;
 
