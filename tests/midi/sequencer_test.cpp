@@ -189,12 +189,24 @@ TEST_F(SequencerTest, WithoutAnOutputTheClockDrivesTheSong) {
   EXPECT_LE(ended, length + 16);
 }
 
-TEST_F(SequencerTest, ASongHeldUpLongerThanTheCatchUpLimitEndsLate) {
+TEST_F(SequencerTest, OnePumpRendersAtMostTenSecondsOfClockTime) {
+  // An eleven-second song: one tick is 1 ms (division 1000, 1 s per quarter).
+  std::string path = midi_test::song_dir() + "eleven.mid";
+  midi_test::write_file(path, midi_test::smf(0, 1000, {midi_test::join(
+                                  {midi_test::tempo(1000000), {0x00, 0x90, 60, 100},
+                                   midi_test::varlen(11000), {0x80, 60, 0},
+                                   midi_test::end_of_track()})}));
   Sequencer seq;
-  ASSERT_EQ(seq.send(open_command(drums)), kSeqOk);
+  ASSERT_EQ(seq.send(open_command(path)), kSeqOk) << seq.last_error();
   ASSERT_EQ(seq.send("play midi notify"), kSeqOk);
-  // One pump after a minute renders at most ten seconds: a song that short has ended.
-  kuHeadless::advance_clock(60000);
+  // Held up for 20 s (a debugger, a long modal wait): the song moves on by 10 s only.
+  kuHeadless::advance_clock(20000);
+  seq.pump();
+  EXPECT_TRUE(notifications().empty());
+  kuHeadless::advance_clock(990);
+  seq.pump();
+  EXPECT_TRUE(notifications().empty());
+  kuHeadless::advance_clock(20);
   seq.pump();
   EXPECT_EQ(notifications(), std::vector<int>{kNotifySuccessful});
 }
