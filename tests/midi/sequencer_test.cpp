@@ -189,15 +189,40 @@ TEST_F(SequencerTest, WithoutAnOutputTheClockDrivesTheSong) {
   EXPECT_LE(ended, length + 16);
 }
 
-TEST_F(SequencerTest, OnePumpRendersAtMostTenSecondsOfClockTime) {
-  // An eleven-second song: one tick is 1 ms (division 1000, 1 s per quarter).
+// An eleven-second song: one tick is 1 ms (division 1000, 1 s per quarter).
+std::string write_eleven_second_song() {
   std::string path = midi_test::song_dir() + "eleven.mid";
   midi_test::write_file(path, midi_test::smf(0, 1000, {midi_test::join(
                                   {midi_test::tempo(1000000), {0x00, 0x90, 60, 100},
                                    midi_test::varlen(11000), {0x80, 60, 0},
                                    midi_test::end_of_track()})}));
+  return path;
+}
+
+TEST_F(SequencerTest, MillisecondPumpsAt44100HzKeepTheFractionOfAFrame) {
+  // 1 ms is 44.1 frames: the tenth of a frame carried from pump to pump keeps the song on time
+  // (dropped, the eleven seconds would end 25 ms late).
   Sequencer seq;
-  ASSERT_EQ(seq.send(open_command(path)), kSeqOk) << seq.last_error();
+  ASSERT_EQ(seq.send(open_command(write_eleven_second_song())), kSeqOk);
+  // An output at 44.1 kHz made the synth at its rate; the output has gone since.
+  seq.set_output(true, 44100);
+  seq.set_output(false, 0);
+  std::uint32_t start = kuHeadless::clock();
+  ASSERT_EQ(seq.send("play midi notify"), kSeqOk);
+  std::uint32_t ended = 0;
+  for (int step = 0; step < 12000 && ended == 0; ++step) {
+    kuHeadless::advance_clock(1);
+    seq.pump();
+    if (!notifications().empty()) ended = kuHeadless::clock() - start;
+  }
+  // The synth runs its player every 64 frames (1.5 ms at this rate).
+  EXPECT_GE(ended, 11000u);
+  EXPECT_LE(ended, 11000u + 5);
+}
+
+TEST_F(SequencerTest, OnePumpRendersAtMostTenSecondsOfClockTime) {
+  Sequencer seq;
+  ASSERT_EQ(seq.send(open_command(write_eleven_second_song())), kSeqOk) << seq.last_error();
   ASSERT_EQ(seq.send("play midi notify"), kSeqOk);
   // Held up for 20 s (a debugger, a long modal wait): the song moves on by 10 s only.
   kuHeadless::advance_clock(20000);
