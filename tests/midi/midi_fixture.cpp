@@ -51,15 +51,20 @@ std::string make_song_dir() {
       run_tool({"csvmidi", src + "drums.csv", dir + "drums.mid"}) != 0) {
     ADD_FAILURE() << "abc2midi or csvmidi failed (scripts/install-deps.sh installs them)";
   }
-  std::atexit([] { std::filesystem::remove_all(song_dir()); });
   return dir;
 }
+
+// Kept to the end of the process, when the directory is removed.
+const std::string* the_song_dir = nullptr;
 
 }  // namespace
 
 const std::string& song_dir() {
-  static const std::string dir = make_song_dir();
-  return dir;
+  if (the_song_dir == nullptr) {
+    the_song_dir = new std::string(make_song_dir());
+    std::atexit([] { std::filesystem::remove_all(*the_song_dir); });
+  }
+  return *the_song_dir;
 }
 
 double song_ms(const std::string& path) {
