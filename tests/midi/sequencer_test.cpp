@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ku/headless.h"
@@ -339,6 +341,36 @@ TEST_F(SequencerTest, TheSoundFontIsFoundInOrderAndLoadedOnce) {
   EXPECT_EQ(seq.soundfont_loads(), 2);
   seq.set_output(true, 44100);
   EXPECT_EQ(seq.soundfont_loads(), 2);
+}
+
+TEST_F(SequencerTest, CommandsWhileAMixingThreadRendersKeepTheSongWhole) {
+  // A mixing thread renders all along while the main thread opens, plays, stops, rewinds and
+  // closes songs: every player the thread renders is alive (the sanitizer build watches).
+  Sequencer seq;
+  seq.set_output(true, kRate);
+  std::atomic<bool> done{false};
+  std::atomic<long> periods{0};
+  std::thread mixing([&] {
+    std::vector<float> period(2 * 256);
+    while (!done) {
+      seq.render_add(period.data(), 256, kRate);
+      ++periods;
+    }
+  });
+  for (int round = 0; round < 30; ++round) {
+    ASSERT_EQ(seq.send(open_command(round % 2 ? band : drums)), kSeqOk);
+    seq.send("play midi notify");
+    for (long seen = periods; periods < seen + 4;) std::this_thread::yield();
+    seq.send("stop midi");
+    seq.send("play midi notify");
+    seq.send("seek midi to start");
+    seq.send("play midi notify");
+    seq.send("close midi");
+  }
+  done = true;
+  mixing.join();
+  // Each round's plays ended as superseded, aborted or (a short song) completed, one notice each.
+  EXPECT_EQ(notifications().size(), 90u);
 }
 
 }  // namespace

@@ -268,7 +268,10 @@ struct Sequencer::Impl {
         return kSeqBadParameter;
       }
     }
-    if (mode != Mode::Closed) return kSeqAlreadyOpen;
+    {
+      std::lock_guard<std::mutex> lock(render);
+      if (mode != Mode::Closed) return kSeqAlreadyOpen;
+    }
 
     // The file, read whole within the size limit, then checked before the synth sees it.
     MidiFileLimits limits;
@@ -322,14 +325,18 @@ struct Sequencer::Impl {
     return kSeqOk;
   }
 
-  bool names_song(std::string_view word) const { return mode != Mode::Closed && same_word(word, alias); }
+  // The command's second word names the open song.
+  int check_alias_locked(const std::vector<std::string_view>& w) const {
+    if (w.size() < 2) return kSeqBadParameter;
+    return mode != Mode::Closed && same_word(w[1], alias) ? kSeqOk : kSeqNotOpen;
+  }
 
   int seek(const std::vector<std::string_view>& w) {
-    if (w.size() < 2 || !names_song(w[1])) return w.size() < 2 ? kSeqBadParameter : kSeqNotOpen;
+    std::lock_guard<std::mutex> lock(render);
+    if (int code = check_alias_locked(w)) return code;
     if (w.size() != 4 || !same_word(w[2], "to") || !same_word(w[3], "start")) {
       return kSeqBadParameter;
     }
-    std::lock_guard<std::mutex> lock(render);
     end_notify_locked(kNotifyAborted);
     drop_player_locked();
     resume_tick = 0;
@@ -340,13 +347,13 @@ struct Sequencer::Impl {
   }
 
   int play(const std::vector<std::string_view>& w) {
-    if (w.size() < 2 || !names_song(w[1])) return w.size() < 2 ? kSeqBadParameter : kSeqNotOpen;
+    std::lock_guard<std::mutex> lock(render);
+    if (int code = check_alias_locked(w)) return code;
     bool with_notify = false;
     for (std::size_t i = 2; i < w.size(); ++i) {
       if (!same_word(w[i], "notify")) return kSeqBadParameter;
       with_notify = true;
     }
-    std::lock_guard<std::mutex> lock(render);
     end_notify_locked(kNotifySuperseded);
     notify = with_notify;
     // At its end a song has nothing left to play: the play is over at once.
@@ -365,9 +372,9 @@ struct Sequencer::Impl {
   }
 
   int stop(const std::vector<std::string_view>& w) {
-    if (w.size() < 2 || !names_song(w[1])) return w.size() < 2 ? kSeqBadParameter : kSeqNotOpen;
-    if (w.size() != 2) return kSeqBadParameter;
     std::lock_guard<std::mutex> lock(render);
+    if (int code = check_alias_locked(w)) return code;
+    if (w.size() != 2) return kSeqBadParameter;
     end_notify_locked(kNotifyAborted);
     if (mode == Mode::Playing) {
       // A later play goes on from here, on a fresh player placed at this tick.
@@ -380,9 +387,9 @@ struct Sequencer::Impl {
   }
 
   int close(const std::vector<std::string_view>& w) {
-    if (w.size() < 2 || !names_song(w[1])) return w.size() < 2 ? kSeqBadParameter : kSeqNotOpen;
-    if (w.size() != 2) return kSeqBadParameter;
     std::lock_guard<std::mutex> lock(render);
+    if (int code = check_alias_locked(w)) return code;
+    if (w.size() != 2) return kSeqBadParameter;
     end_notify_locked(kNotifyAborted);
     close_locked();
     return kSeqOk;
@@ -399,13 +406,10 @@ struct Sequencer::Impl {
   }
 
   int status(const std::vector<std::string_view>& w, char* reply, std::size_t reply_size) {
-    if (w.size() < 2 || !names_song(w[1])) return w.size() < 2 ? kSeqBadParameter : kSeqNotOpen;
+    std::lock_guard<std::mutex> lock(render);
+    if (int code = check_alias_locked(w)) return code;
     if (w.size() != 3 || !same_word(w[2], "mode")) return kSeqBadParameter;
-    std::string_view answer;
-    {
-      std::lock_guard<std::mutex> lock(render);
-      answer = mode == Mode::Playing ? "playing" : "stopped";
-    }
+    std::string_view answer = mode == Mode::Playing ? "playing" : "stopped";
     if (reply == nullptr) return kSeqOk;
     if (reply_size < answer.size() + 1) return kSeqReplyTooSmall;
     answer.copy(reply, answer.size());
