@@ -279,6 +279,29 @@ TEST_F(SequencerTest, AStoppedSongGoesOnFromWhereItStopped) {
   EXPECT_LE(1000 + rest, length + 16);
 }
 
+TEST_F(SequencerTest, ANewOutputRateKeepsTheSongWhereItWas) {
+  // Played 1 s at 48 kHz, stopped, then the output comes back at 44.1 kHz: the synth is made
+  // again at that rate and the rest of the song plays from the stopping point.
+  Sequencer seq;
+  seq.set_output(true, kRate);
+  ASSERT_EQ(seq.send(open_command(band)), kSeqOk);
+  seq.send("play midi");
+  EXPECT_EQ(render_until_notified(seq, 1000), -1);
+  seq.send("stop midi");
+  seq.set_output(true, 44100);
+  seq.send("play midi notify");
+  std::vector<float> block(2 * 441);
+  int rest = -1;
+  for (int ms = 10; ms <= 3000 && rest < 0; ms += 10) {
+    seq.render_add(block.data(), 441, 44100);
+    seq.pump();
+    if (!notifications().empty()) rest = ms;
+  }
+  double length = midi_test::song_ms(band);
+  EXPECT_GE(1000 + rest, length - 10);
+  EXPECT_LE(1000 + rest, length + 16);
+}
+
 TEST_F(SequencerTest, SeekToStartPlaysTheSongAgainInFull) {
   Sequencer seq;
   seq.set_output(true, kRate);

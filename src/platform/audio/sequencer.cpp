@@ -174,7 +174,8 @@ struct Sequencer::Impl {
     {
       // A song open on the old synth goes on where it was on the new one.
       std::lock_guard<std::mutex> lock(render);
-      int tick = player ? fluid_player_get_current_tick(player) : resume_tick;
+      int tick = mode == Mode::Playing && player ? fluid_player_get_current_tick(player)
+                                                 : resume_tick;
       drop_player_locked();
       old_settings = settings;
       old_synth = synth;
