@@ -5,7 +5,7 @@
 #include "ku/sound/midi.h"
 #include "ku/system.h"
 #include "platform/audio/sequencer.h"
-#include "platform/encoding.h"
+#include "platform/sjis.h"
 #include "sound/midi_internal.h"
 
 namespace kuSound {
