@@ -60,6 +60,35 @@ inline std::vector<std::uint8_t> wav_bytes(int channels, int rate, int bits,
   return out;
 }
 
+// A WAV file whose "fmt " chunk carries format `tag` and `extra` bytes after its extra-size field
+// (a non-PCM layout, as ADPCM writers make them).
+inline std::vector<std::uint8_t> wav_bytes_tagged(int tag, int channels, int rate, int bits,
+                                                  const std::vector<std::uint8_t>& extra,
+                                                  const std::vector<std::uint8_t>& data) {
+  std::vector<std::uint8_t> out;
+  const int align = channels * bits / 8;
+  const std::uint32_t fmt_size = static_cast<std::uint32_t>(18 + extra.size());
+  put_id(out, "RIFF");
+  put32(out, static_cast<std::uint32_t>(4 + 8 + fmt_size + (fmt_size & 1) + 8 + data.size() + (data.size() & 1)));
+  put_id(out, "WAVE");
+  put_id(out, "fmt ");
+  put32(out, fmt_size);
+  put16(out, tag);
+  put16(out, channels);
+  put32(out, rate);
+  put32(out, rate * align);
+  put16(out, align);
+  put16(out, bits);
+  put16(out, static_cast<std::uint32_t>(extra.size()));
+  out.insert(out.end(), extra.begin(), extra.end());
+  if (fmt_size & 1) out.push_back(0);
+  put_id(out, "data");
+  put32(out, static_cast<std::uint32_t>(data.size()));
+  out.insert(out.end(), data.begin(), data.end());
+  if (data.size() & 1) out.push_back(0);
+  return out;
+}
+
 inline void write_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary);
@@ -126,10 +155,10 @@ class SoundTest : public ::testing::Test {
     write_file(dir_ / name, bytes);
   }
 
-  // The last error box's text in UTF-8, or "" when none was shown.
+  // The last error box's text (Shift-JIS, as the literals of the tests), or "" when none was shown.
   static std::string last_error() {
     const auto& boxes = kuHeadless::message_boxes();
-    return boxes.empty() ? std::string() : boxes.back().text_utf8;
+    return boxes.empty() ? std::string() : boxes.back().text_sjis;
   }
 
   std::filesystem::path dir_;
