@@ -163,6 +163,9 @@ void AddToPack(const char* pack, const char* file) {
   // that meets it: such a file is left out.
   const std::size_t name_bytes = std::strlen(base) + 1;
   if (name_bytes > static_cast<std::size_t>(kEntryNameBuffer)) return;
+  // Entry names are upper case in a pack, whoever calls: the scan upper-cases every request, so
+  // a lower-case entry could never be found.
+  const std::string entry_name = upper_name(base);
   // 2. Appended to (or starting) the pack.
   std::FILE* out = platform::open_file(dir + (pack ? pack : ""), "ab");
   if (!out) return;
@@ -172,7 +175,7 @@ void AddToPack(const char* pack, const char* file) {
     std::fwrite(field, 1, 4, out);
   };
   put_u32(static_cast<std::uint32_t>(wave.samples.size()));
-  std::fwrite(base, 1, name_bytes, out);
+  std::fwrite(entry_name.c_str(), 1, name_bytes, out);
   put_u32(static_cast<std::uint32_t>(wave.format.size()));
   std::fwrite(wave.format.data(), 1, wave.format.size(), out);
   std::fwrite(wave.samples.data(), 1, wave.samples.size(), out);
