@@ -10,8 +10,9 @@ namespace kuSound {
 SoundEngine sound;
 
 platform::audio::Mixer& mixer() {
-  static platform::audio::Mixer the_mixer;
-  return the_mixer;
+  // Never destroyed: a device left open at exit keeps rendering from it until the process ends.
+  static platform::audio::Mixer* const the_mixer = new platform::audio::Mixer;
+  return *the_mixer;
 }
 
 SoundObject* object_in_use(int number) {
