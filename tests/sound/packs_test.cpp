@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "allocation_watch.h"
 #include "sound_fixture.h"
 
 namespace {
@@ -150,7 +151,7 @@ TEST_F(PacksTest, LoaderFailuresReport) {
 TEST_F(PacksTest, HostilePacksFindNothingAndAllocateNothing) {
   kuSound::MakePack("good.pak", "snd", 1);
   const std::vector<std::uint8_t> good = read_file(path("good.pak"));
-  // The first entry is BOOM.WAV: 4 + 9 + 4 + 18 + 6 bytes.
+  // The first entry is BOOM.WAV: 4 + 9 + 4 + 18 + 6 = 41 bytes; SE01.WAV follows.
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;
@@ -165,6 +166,9 @@ TEST_F(PacksTest, HostilePacksFindNothingAndAllocateNothing) {
   cases.push_back({"cut inside a format size", with([](auto& b) { b.resize(15); })});
   cases.push_back({"first data size past the end", with([](auto& b) { b[3] = 0x7F; })});
   cases.push_back({"first format size past the end", with([](auto& b) { b[16] = 0xFF; b[15] = 0xFF; })});
+  // The entry asked for, with sizes past the end: found by name, but not there.
+  cases.push_back({"wanted data size past the end", with([](auto& b) { b[41 + 3] = 0x7F; })});
+  cases.push_back({"wanted format size past the end", with([](auto& b) { b[41 + 4 + 9 + 3] = 0x40; })});
   // A name of 200 bytes without a zero: the scan ends there.
   {
     std::vector<std::uint8_t> b;
@@ -177,7 +181,9 @@ TEST_F(PacksTest, HostilePacksFindNothingAndAllocateNothing) {
   for (const Case& c : cases) {
     write("bad.pak", c.bytes);
     kuSound::SetPack("bad.pak");
+    sound_test::AllocationWatch watch;
     EXPECT_EQ(kuSound::LoadPack("SE01.WAV", 1), -1) << c.what;
+    EXPECT_LT(watch.largest(), 70000u) << c.what;
     EXPECT_EQ(last_error(), "kuSound::LoadPack : WAVEファイルを読み込めません") << c.what;
     EXPECT_EQ(kuSound::sound.objects[0].in_use, 0) << c.what;
   }

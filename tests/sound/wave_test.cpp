@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "allocation_watch.h"
 #include "sound_fixture.h"
 
-// The largest single allocation made while a test watches, so a hostile size that would make the
-// reader allocate what the file does not hold shows up even where the allocation would succeed.
-namespace {
+namespace sound_test {
 std::atomic<std::size_t> largest_allocation{0};
-std::atomic<bool> watching{false};
-}  // namespace
+std::atomic<bool> watching_allocations{false};
+}  // namespace sound_test
 
 void* operator new(std::size_t size) {
-  if (watching.load(std::memory_order_relaxed) && size > largest_allocation.load())
-    largest_allocation.store(size);
+  if (sound_test::watching_allocations.load(std::memory_order_relaxed) &&
+      size > sound_test::largest_allocation.load())
+    sound_test::largest_allocation.store(size);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -170,12 +170,12 @@ TEST_F(WaveTest, SpeechFromEspeakLoadsWrittenToAFileAndToAPipe) {
   std::vector<std::uint8_t> file = read_file(path("pipe.wav"));
   ASSERT_GT(kuSound::read_u32(&file[40]), file.size());
   kuSound::Wave wave;
-  largest_allocation = 0;
-  watching = true;
-  ASSERT_EQ(kuSound::ReadWave(path("pipe.wav").c_str(), &wave), 0);
-  watching = false;
+  {
+    sound_test::AllocationWatch watch;
+    ASSERT_EQ(kuSound::ReadWave(path("pipe.wav").c_str(), &wave), 0);
+    EXPECT_LE(watch.largest(), file.size());
+  }
   EXPECT_EQ(wave.samples.size(), (file.size() - 44) / 2 * 2);
-  EXPECT_LE(largest_allocation.load(), file.size());
   expect_plays_as_sox_decodes("pipe.wav", 22050, 1);
 }
 
@@ -231,12 +231,12 @@ TEST_F(WaveTest, HostileFilesGiveTheErrorAndAllocateNothingLarge) {
     write("bad.wav", c.bytes);
     kuSound::Wave wave;
     wave.samples.assign(10, 1);
-    largest_allocation = 0;
-    watching = true;
-    EXPECT_EQ(kuSound::ReadWave(path("bad.wav").c_str(), &wave), 1) << c.what;
-    watching = false;
+    {
+      sound_test::AllocationWatch watch;
+      EXPECT_EQ(kuSound::ReadWave(path("bad.wav").c_str(), &wave), 1) << c.what;
+      EXPECT_LT(watch.largest(), 70000u) << c.what;
+    }
     EXPECT_TRUE(wave.samples.empty() && wave.format.empty()) << c.what;
-    EXPECT_LT(largest_allocation.load(), 70000u) << c.what;
   }
   // Through the loader: the message, and the object stays free.
   start();
