@@ -4,13 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
+#include <string>
 #include <vector>
+
+#include <dlfcn.h>
 
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/mixer.h"
@@ -55,11 +56,6 @@ void add_voices(Mixer& mixer, bool resampled) {
   }
 }
 
-// Seconds of CPU per second of audio, as a percentage of one core: the counter's rate inverted.
-benchmark::Counter core_percent(double audio_seconds) {
-  return benchmark::Counter(audio_seconds / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 void mix_direct(benchmark::State& state, bool resampled) {
   Mixer mixer;
   mixer.set_output_rate(kRate);
@@ -69,54 +65,50 @@ void mix_direct(benchmark::State& state, bool resampled) {
     mixer.render(out.data(), kPeriod);
     benchmark::DoNotOptimize(out.data());
   }
-  state.counters["core_%"] = core_percent(static_cast<double>(state.iterations()) * kPeriod / kRate);
 }
 
 void BM_Ours_32Voices_Resampled(benchmark::State& state) { mix_direct(state, true); }
 void BM_Ours_32Voices_BaseRate(benchmark::State& state) { mix_direct(state, false); }
 
-// Both mixers the same way: on SDL's disk driver writing to /dev/null with no delay, so SDL's
-// audio thread mixes as fast as it can; an iteration is one second of audio mixed.
-std::atomic<long long> mixed_frames{0};
+// SDL_mixer mixes in the callback it hands SDL_OpenAudioDevice. This program's own definition of
+// that function is found before SDL's by the dynamic linker, so while `capture` is set it keeps
+// SDL_mixer's callback instead of opening a device, and the benchmark calls it directly on a
+// 512-frame float stereo period, exactly as it calls our mixer's render.
+struct Captured {
+  bool capture = false;
+  SDL_AudioCallback callback = nullptr;
+  void* user = nullptr;
+} captured;
 
-void use_disk_driver() {
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-  setenv("SDL_DISKAUDIODELAY", "0", 1);
-}
+}  // namespace
 
-void wait_for_second_of_audio() {
-  const long long target = mixed_frames.load() + kRate;
-  while (mixed_frames.load() < target) std::this_thread::sleep_for(std::chrono::microseconds(200));
-}
-
-struct FrameCounter : platform::audio::MusicSource {
-  void render_add(float*, int frames, int) override { mixed_frames += frames; }
-};
-
-void BM_Ours_32Voices_BaseRate_SdlThread(benchmark::State& state) {
-  use_disk_driver();
-  Mixer mixer;
-  add_voices(mixer, false);
-  FrameCounter counter;
-  mixer.attach_music(&counter);
-  platform::audio::OutputFormat format;
-  if (!platform::sdl::audio_device().open(&mixer, &format) || format.rate != kRate) {
-    state.SkipWithError("no disk audio at 48 kHz");
-    return;
+extern "C" SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int iscapture,
+                                                 const SDL_AudioSpec* desired, SDL_AudioSpec* obtained,
+                                                 int allowed_changes) {
+  if (captured.capture) {
+    captured.callback = desired->callback;
+    captured.user = desired->userdata;
+    if (obtained) {
+      *obtained = *desired;
+      obtained->size = static_cast<Uint32>(desired->samples) * desired->channels * 4;
+    }
+    return 99;
   }
-  for (auto _ : state) wait_for_second_of_audio();
-  platform::sdl::audio_device().close();
-  state.counters["core_%"] = core_percent(static_cast<double>(state.iterations()));
+  using Open = SDL_AudioDeviceID (*)(const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*, int);
+  static const Open real = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, "SDL_OpenAudioDevice"));
+  return real(device, iscapture, desired, obtained, allowed_changes);
 }
 
-void SDLCALL count_post_mix(void*, Uint8*, int len) { mixed_frames += len / 8; }
+namespace {
 
-void BM_SdlMixer_32Voices_SdlThread(benchmark::State& state) {
-  use_disk_driver();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-      Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, kPeriod, nullptr, 0) != 0) {
-    state.SkipWithError("SDL_mixer cannot open the disk driver");
+void BM_SdlMixer_32Voices_BaseRate(benchmark::State& state) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  captured.capture = true;
+  const bool open = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+                    Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, kPeriod, nullptr, 0) == 0;
+  captured.capture = false;
+  if (!open || !captured.callback) {
+    state.SkipWithError("SDL_mixer did not open");
     return;
   }
   Mix_AllocateChannels(kVoices);
@@ -150,20 +142,20 @@ void BM_SdlMixer_32Voices_SdlThread(benchmark::State& state) {
     Mix_SetPanning(v, v % 2 ? far_level : 255, v % 2 ? 255 : far_level);
     Mix_PlayChannel(v, chunk, -1);
   }
-  Mix_SetPostMix(count_post_mix, nullptr);
-  for (auto _ : state) wait_for_second_of_audio();
-  Mix_SetPostMix(nullptr, nullptr);
+  std::vector<float> out(2 * kPeriod);
+  for (auto _ : state) {
+    captured.callback(captured.user, reinterpret_cast<Uint8*>(out.data()), static_cast<int>(out.size() * 4));
+    benchmark::DoNotOptimize(out.data());
+  }
   Mix_HaltChannel(-1);
   for (Mix_Chunk* c : chunks) Mix_FreeChunk(c);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  state.counters["core_%"] = core_percent(static_cast<double>(state.iterations()));
 }
 
 BENCHMARK(BM_Ours_32Voices_Resampled);
 BENCHMARK(BM_Ours_32Voices_BaseRate);
-BENCHMARK(BM_Ours_32Voices_BaseRate_SdlThread)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SdlMixer_32Voices_SdlThread)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SdlMixer_32Voices_BaseRate);
 
 // Everything but the tone, in dB relative to it, of a 1 kHz sine at 22050 Hz played at `speed`.
 double tone_distortion_db(double speed) {
@@ -209,19 +201,22 @@ int main(int argc, char** argv) {
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double period_ns = 1e9 * kPeriod / kRate;
-  auto share = [&](const char* name) {
-    auto it = reporter.ns.find(name);
-    return it == reporter.ns.end() ? -1.0 : 100.0 * it->second / period_ns;
+  // Time per iteration by the benchmark's name without its options (".../min_time:...").
+  auto time_of = [&](const std::string& name) {
+    for (const auto& [full, ns] : reporter.ns)
+      if (full == name || full.rfind(name + "/", 0) == 0) return ns;
+    return -1.0;
   };
+  auto share = [&](const char* name) { return 100.0 * time_of(name) / period_ns; };
   std::printf("\n32 voices resampled, volume and pan, 48 kHz: %.2f %% of one core (goal: at most 1 %%)\n",
               share("BM_Ours_32Voices_Resampled"));
   std::printf("32 voices at their base rate: %.2f %% of one core\n", share("BM_Ours_32Voices_BaseRate"));
-  auto ours = reporter.ns.find("BM_Ours_32Voices_BaseRate_SdlThread");
-  auto peer = reporter.ns.find("BM_SdlMixer_32Voices_SdlThread");
-  if (ours != reporter.ns.end() && peer != reporter.ns.end())
-    std::printf("one second of audio on SDL's thread: ours %.2f ms, SDL_mixer %.2f ms: SDL_mixer / ours = %.2f "
-                "(goal: at least 1)\n",
-                ours->second / 1e6, peer->second / 1e6, peer->second / ours->second);
+  const double ours = time_of("BM_Ours_32Voices_BaseRate");
+  const double peer = time_of("BM_SdlMixer_32Voices_BaseRate");
+  if (ours > 0 && peer > 0)
+    std::printf("32 voices at their base rate, a 512-frame period: ours %.1f us, SDL_mixer %.1f us: "
+                "SDL_mixer / ours = %.2f (goal: at least 1)\n",
+                ours / 1e3, peer / 1e3, peer / ours);
   std::printf("1 kHz tone at 0.5x: alias, image and noise at %.1f dB; at 3x: %.1f dB (goal: below -50 dB)\n",
               tone_distortion_db(0.5), tone_distortion_db(3.0));
   return 0;

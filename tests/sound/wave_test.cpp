@@ -17,6 +17,9 @@ std::atomic<std::size_t> largest_allocation{0};
 std::atomic<bool> watching_allocations{false};
 }  // namespace sound_test
 
+// The replacements pair malloc with free throughout; GCC cannot see that across inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
   if (sound_test::watching_allocations.load(std::memory_order_relaxed) &&
       size > sound_test::largest_allocation.load())

@@ -108,8 +108,11 @@ inline Float4 load4(const float* p) {
   return v;
 }
 
-// Sum of x[j] * c[j] for j < taps (a multiple of 8), in two four-wide accumulators.
-inline float dot(const float* x, const float* c, int taps) {
+// Sum of x[j] * c[j] for j < taps (a multiple of 8), in two four-wide accumulators. With a tap
+// count known when compiling (kTaps > 0) the loop unrolls whole.
+template <int kTaps>
+inline float dot(const float* x, const float* c, int runtime_taps) {
+  const int taps = kTaps > 0 ? kTaps : runtime_taps;
   Float4 a = {0, 0, 0, 0}, b = {0, 0, 0, 0};
   for (int j = 0; j < taps; j += 8) {
     a += load4(x + j) * load4(c + j);
@@ -170,13 +173,73 @@ void gather(const Voice& v, const float* plane, std::int64_t first, int taps, fl
   }
 }
 
+// The filtered path of mix_voice: every output frame is the kernel row nearest the voice's
+// fraction applied to the source frames around it.
+template <int kTaps>
+void filter_voice(Voice& v, float* stereo, int frames, int out_channels) {
+  const int channels = v.format.channels;
+  const float* plane0 = v.planes[0].data();
+  const float* plane1 = channels == 2 ? v.planes[1].data() : plane0;
+  const std::uint64_t end = static_cast<std::uint64_t>(v.frames) << 32;
+  const float gl = v.gain_left, gr = v.gain_right;
+  const Kernel& k = *v.kernel;
+  const int taps = kTaps > 0 ? kTaps : k.taps;
+  const int shift = 32 - k.phase_bits;
+  const std::uint64_t round = 1ull << (shift - 1);
+  const std::uint64_t phase_mask = (1u << k.phase_bits) - 1;
+  float window[2][kMaxKey + 8];
+  for (int i = 0; i < frames; ++i) {
+    if (v.pos >= end) {
+      if (!v.looping) {
+        v.playing = false;
+        v.pos = 0;
+        return;
+      }
+      v.pos %= end;
+    }
+    // The row nearest the fraction; rounding up past the last row is the next frame's row 0.
+    std::uint64_t at = v.pos + round;
+    std::int64_t frame = static_cast<std::int64_t>(at >> 32);
+    const float* row = &k.rows[((at >> shift) & phase_mask) * taps];
+    std::int64_t first = frame - k.half + 1;
+    float left, right;
+    if (first >= 0 && first + taps <= v.frames) {
+      left = dot<kTaps>(plane0 + first, row, taps);
+      right = channels == 2 ? dot<kTaps>(plane1 + first, row, taps) : left;
+    } else {
+      gather(v, plane0, first, taps, window[0]);
+      left = dot<kTaps>(window[0], row, taps);
+      if (channels == 2) {
+        gather(v, plane1, first, taps, window[1]);
+        right = dot<kTaps>(window[1], row, taps);
+      } else {
+        right = left;
+      }
+    }
+    if (out_channels == 2) {
+      stereo[2 * i] += left * gl;
+      stereo[2 * i + 1] += right * gr;
+    } else {
+      stereo[i] += 0.5f * (left * gl + right * gr);
+    }
+    v.pos += v.step;
+  }
+  if (v.pos >= end) {
+    if (v.looping) {
+      v.pos %= end;
+    } else {
+      v.playing = false;
+      v.pos = 0;
+    }
+  }
+}
+
 // Adds `frames` output frames of a playing voice into `stereo` (interleaved, `out_channels`
 // 1 or 2) and advances it; a voice that plays once stops at its end and goes back to 0.
 void mix_voice(Voice& v, float* stereo, int frames, int out_channels) {
   const int channels = v.format.channels;
   const float* plane0 = v.planes[0].data();
   const float* plane1 = channels == 2 ? v.planes[1].data() : plane0;
-  const std::uint64_t end = static_cast<std::uint64_t>(v.frames) << 32;
   const float gl = v.gain_left, gr = v.gain_right;
   auto emit = [&](int i, float left, float right) {
     if (out_channels == 2) {
@@ -207,49 +270,10 @@ void mix_voice(Voice& v, float* stereo, int frames, int out_channels) {
     v.pos = static_cast<std::uint64_t>(f) << 32;
     return;
   }
-  const Kernel& k = *v.kernel;
-  const int shift = 32 - k.phase_bits;
-  const std::uint64_t round = 1ull << (shift - 1);
-  const std::uint64_t phase_mask = (1u << k.phase_bits) - 1;
-  float window[2][kMaxKey + 8];
-  for (int i = 0; i < frames; ++i) {
-    if (v.pos >= end) {
-      if (!v.looping) {
-        v.playing = false;
-        v.pos = 0;
-        return;
-      }
-      v.pos %= end;
-    }
-    // The row nearest the fraction; rounding up past the last row is the next frame's row 0.
-    std::uint64_t at = v.pos + round;
-    std::int64_t frame = static_cast<std::int64_t>(at >> 32);
-    const float* row = &k.rows[((at >> shift) & phase_mask) * k.taps];
-    std::int64_t first = frame - k.half + 1;
-    float left, right;
-    if (first >= 0 && first + k.taps <= v.frames) {
-      left = dot(plane0 + first, row, k.taps);
-      right = channels == 2 ? dot(plane1 + first, row, k.taps) : left;
-    } else {
-      gather(v, plane0, first, k.taps, window[0]);
-      left = dot(window[0], row, k.taps);
-      if (channels == 2) {
-        gather(v, plane1, first, k.taps, window[1]);
-        right = dot(window[1], row, k.taps);
-      } else {
-        right = left;
-      }
-    }
-    emit(i, left, right);
-    v.pos += v.step;
-  }
-  if (v.pos >= end) {
-    if (v.looping) {
-      v.pos %= end;
-    } else {
-      v.playing = false;
-      v.pos = 0;
-    }
+  if (v.kernel->taps == 16) {
+    filter_voice<16>(v, stereo, frames, out_channels);
+  } else {
+    filter_voice<0>(v, stereo, frames, out_channels);
   }
 }
 
