@@ -82,6 +82,25 @@ TEST_F(PacksTest, PackerStoresBareUpperCaseNamesAndTheLoaderFindsThemInAnyCase) 
   EXPECT_EQ(last_error(), "kuSound::LoadPack : WAVEファイルを読み込めません");
 }
 
+TEST_F(PacksTest, JapaneseNamesKeepTheirDoubleByteCharacters) {
+  // In Shift-JIS 表 ends in 0x5C (a backslash) and ヂ in 0x61 (a lower-case a): neither is a
+  // separator or a letter to upper-case.
+  // On disk the name is UTF-8, as the desktop writes it.
+  write(reinterpret_cast<const char*>(u8"jp/表ヂ.wav"), wav_bytes(1, kRate, 16, se01));
+  kuSound::MakePack("jp.pak", "jp", 1);
+  std::vector<Entry> entries = entries_of(read_file(path("jp.pak")));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "表ヂ.WAV");
+  start();
+  kuSound::SetPack("jp.pak");
+  int n = kuSound::LoadPack("表ヂ.wav", 1);
+  ASSERT_EQ(n, 0);
+  kuSound::Play(n, 0);
+  EXPECT_FLOAT_EQ(render_frames(1).left[0] * 32768.0f, 100.0f);
+  // ア is what ヂ would become with its trail byte upper-cased: another name.
+  EXPECT_EQ(kuSound::LoadPack("表ア.wav", 1), -1);
+}
+
 TEST_F(PacksTest, PackSizeIsTheSumOfItsEntryFields) {
   kuSound::AddToPack("one.pak", "snd\\se01.wav");
   // 4 + (name length + 1) + 4 + 18 + N
