@@ -19,6 +19,8 @@ void reset_engine() {
   kuSystem::ResetAllState();
   // kuDraw: display, sprite table, effect tables, presentation, text, primitives.
   kuDraw::ResetAll();
+  // kuSound: the device closed, the table, the pack path and the mix format back to the start.
+  kuSound::Reset();
   // kuSound: the MIDI flags, and the sequencer's song closed without a notification.
   kuSound::ResetMidi();
 }
