@@ -236,6 +236,7 @@ TEST_F(MidiEngineTest, WithoutASoundFontPlayFailsAndOneLineSaysWhereItLooked) {
   std::filesystem::path work = midi_test::song_dir() + "work";
   std::filesystem::create_directories(work);
   std::filesystem::current_path(work);
+  std::filesystem::remove(work / "DEBUG.TXT");
   setenv("KU_SOUNDFONT", "/nonexistent/GM.sf2", 1);
   sequencer().unload();
 
