@@ -129,6 +129,17 @@ TEST_F(MidiOutputTest, ASecondSongStartsFromSilence) {
   EXPECT_LT(midi_test::energy(rest), 1e-2 * midi_test::energy(alone));
 }
 
+TEST_F(MidiOutputTest, AStoppedAndClosedSongIsSilentAtOnce) {
+  start();
+  ASSERT_EQ(kuSound::PlayMidi("band.mid", 1), 0);
+  for (int i = 0; i < 40; ++i) step(true);
+  ASSERT_GT(midi_test::energy(kuHeadless::render_audio(kStep)), 0.01);
+  kuSound::StopMidi();
+  std::vector<float> after = kuHeadless::render_audio(100);
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(first_sound(after), after.size());
+}
+
 TEST_F(MidiOutputTest, WhileTheDeviceIsOpenTheSongWaitsForItsOutput) {
   start();
   ASSERT_EQ(kuSound::PlayMidi("drums.mid", 0), 0);
