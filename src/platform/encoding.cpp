@@ -10,6 +10,30 @@ bool is_sjis_lead(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
+std::string sjis_upper(std::string_view sjis) {
+  std::string out(sjis);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (is_sjis_lead(static_cast<unsigned char>(out[i]))) {
+      ++i;
+    } else if (out[i] >= 'a' && out[i] <= 'z') {
+      out[i] = static_cast<char>(out[i] - 'a' + 'A');
+    }
+  }
+  return out;
+}
+
+std::string_view sjis_base_name(std::string_view sjis) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < sjis.size(); ++i) {
+    if (is_sjis_lead(static_cast<unsigned char>(sjis[i]))) {
+      ++i;
+    } else if (sjis[i] == '\\' || sjis[i] == '/') {
+      start = i + 1;
+    }
+  }
+  return sjis.substr(start < sjis.size() ? start : sjis.size());
+}
+
 namespace {
 
 // Bytes to skip over one undecodable character of the source encoding, so the conversion resumes
