@@ -1,0 +1,197 @@
+// Building a picture pack in a staging folder beside it, then putting it in place whole.
+//
+// kuDraw::Convert reads the folder it is given relative to the program directory and names each
+// entry by its file name; it leaves a file out with a report or a DEBUG.TXT line. The tool gives
+// it a staging folder that links to the pictures (so entry paths are the bare names, and the
+// pictures' own folder is never written to) and runs in it (so DEBUG.TXT lands there), then
+// checks that every picture made its entry before the pack replaces the old one.
+#include "picture_build.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <vector>
+
+#include "engine_session.h"
+#include "graphics/packs/pack_format.h"
+#include "ku/draw.h"
+#include "layouts.h"
+#include "platform/encoding.h"
+#include "platform/file_search.h"
+
+namespace ku_pack {
+
+namespace {
+
+constexpr const char* kStagedPack = "KU-PACK.OUT";
+// Folders with more pictures than this show a progress line.
+constexpr int kProgressFrom = 20;
+
+void show_progress(int done, int total, const char* file) {
+  if (total < kProgressFrom) return;
+  if (isatty(STDERR_FILENO)) {
+    std::fprintf(stderr, "\rku-pack: %d/%d %-40.40s", done, total, terminal_text(file).c_str());
+    if (done == total) std::fputc('\n', stderr);
+  } else if (done == total || done % (total / 10 + 1) == 0) {
+    std::fprintf(stderr, "ku-pack: %d/%d pictures\n", done, total);
+  }
+}
+
+std::string absolute(const std::string& host) {
+  char* resolved = realpath(host.c_str(), nullptr);
+  if (!resolved) return {};
+  std::string out = resolved;
+  std::free(resolved);
+  return out;
+}
+
+std::string read_text(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// The staging folder and everything in it go when the build ends, whichever way.
+struct Staging {
+  std::string dir;
+  ~Staging() {
+    if (dir.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+};
+
+}  // namespace
+
+bool build_pictures(const std::string& pack, const std::string& folder, bool append,
+                    std::string* error) {
+  // The pictures: every .bmp of the folder, under the names their entries will take.
+  struct stat st;
+  const std::string source = absolute(folder);
+  if (source.empty() || ::stat(source.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    *error = folder + ": not a folder";
+    return false;
+  }
+  const std::vector<std::string> files = platform::find_files(source + "/", ".BMP");
+  if (files.empty()) {
+    *error = folder + ": holds no .bmp files";
+    return false;
+  }
+  std::map<std::string, std::string> by_entry;  // entry name -> file name
+  for (const std::string& file : files) {
+    const std::string shown = folder + "/" + terminal_text(file);
+    if (file.size() > static_cast<std::size_t>(kuDraw::pack::kMaxName)) {
+      *error = shown + ": the name is longer than the 30 bytes an entry holds";
+      return false;
+    }
+    const std::string entry = platform::sjis_upper(file);
+    if (by_entry.count(entry)) {
+      *error = shown + ": " + folder + "/" + terminal_text(by_entry[entry]) +
+               " has the same name in a pack (" + terminal_text(entry) + ")";
+      return false;
+    }
+    by_entry[entry] = file;
+  }
+
+  // The staging folder beside the pack, so the finished pack is renamed into place.
+  const std::size_t slash = pack.find_last_of('/');
+  const std::string pack_dir =
+      absolute(slash == std::string::npos ? "." : pack.substr(0, slash + 1));
+  if (pack_dir.empty()) {
+    *error = pack + ": its folder does not exist";
+    return false;
+  }
+  const std::string target =
+      pack_dir + "/" + pack.substr(slash == std::string::npos ? 0 : slash + 1);
+  Staging staging;
+  std::string temp = pack_dir + "/.ku-pack-XXXXXX";
+  if (!mkdtemp(temp.data())) {
+    *error = pack + ": cannot write beside it (" + std::strerror(errno) + ")";
+    return false;
+  }
+  staging.dir = temp;
+  std::vector<PictureEntry> before;
+  if (append && ::stat(target.c_str(), &st) == 0 && st.st_size > 0) {
+    PackContents old;
+    if (!read_pack(target, &old, error)) return false;
+    if (old.layout != Layout::Pictures) {
+      *error = pack + ": is a sound pack";
+      return false;
+    }
+    before = old.pictures;
+    std::error_code failed;
+    std::filesystem::copy_file(target, staging.dir + "/" + kStagedPack, failed);
+    if (failed) {
+      *error = pack + ": cannot be copied (" + failed.message() + ")";
+      return false;
+    }
+  }
+  for (const std::string& file : files) {
+    const std::string host = platform::sjis_to_utf8(file);
+    if (::symlink((source + "/" + host).c_str(), (staging.dir + "/" + host).c_str()) != 0) {
+      *error = folder + "/" + host + ": cannot be linked (" + std::strerror(errno) + ")";
+      return false;
+    }
+  }
+
+  // The conversion, run in the staging folder.
+  const std::string cwd = absolute(".");
+  if (cwd.empty() || ::chdir(staging.dir.c_str()) != 0) {
+    *error = staging.dir + ": cannot be entered";
+    return false;
+  }
+  if (!start_engine(staging.dir + "/", error)) return false;
+  kuDraw::SetConvertProgress(show_progress);
+  const int converted = kuDraw::Convert(kStagedPack, "", append ? 0 : 1);
+  kuDraw::SetConvertProgress(nullptr);
+  if (::chdir(cwd.c_str()) != 0) {
+    *error = cwd + ": cannot be entered again";
+    return false;
+  }
+  const std::string report = take_engine_report();
+  const std::string log = read_text(staging.dir + "/DEBUG.TXT");
+  if (converted != 1) {
+    *error = report;
+    return false;
+  }
+
+  // Every picture has its entry, in the order they were given, after the old ones.
+  PackContents made;
+  if (!read_pack(staging.dir + "/" + kStagedPack, &made, error)) return false;
+  std::size_t next = before.size();
+  for (const std::string& file : files) {
+    const std::string entry = platform::sjis_upper(file);
+    if (next < made.pictures.size() && made.pictures[next].name == entry) {
+      ++next;
+      continue;
+    }
+    const std::string shown = folder + "/" + terminal_text(file);
+    // Convert's own line about the file says why it was left out.
+    const std::size_t found = log.find(" " + entry + " : ");
+    if (found != std::string::npos) {
+      const std::size_t reason = found + entry.size() + 4;
+      const std::size_t end = log.find('\n', reason);
+      *error = shown + ": " + terminal_text(log.substr(reason, end - reason));
+    } else {
+      *error = shown + ": not a BMP picture the engine can read" +
+               (report.empty() ? "" : " (" + report + ")");
+    }
+    return false;
+  }
+  if (std::rename((staging.dir + "/" + kStagedPack).c_str(), target.c_str()) != 0) {
+    *error = pack + ": cannot be written (" + std::strerror(errno) + ")";
+    return false;
+  }
+  std::printf("%s: %zu pictures added, %zu in all\n", pack.c_str(), files.size(),
+              made.pictures.size());
+  return true;
+}
+
+}  // namespace ku_pack
