@@ -163,8 +163,10 @@ bool build_pictures(const std::string& pack, const std::string& folder, bool app
   }
 
   // Every picture has its entry, in the order they were given, after the old ones.
+  // (A folder none of whose pictures could be read leaves no pack at all.)
   PackContents made;
-  if (!read_pack(staging.dir + "/" + kStagedPack, &made, error)) return false;
+  const std::string staged = staging.dir + "/" + kStagedPack;
+  if (::stat(staged.c_str(), &st) == 0 && !read_pack(staged, &made, error)) return false;
   std::size_t next = before.size();
   for (const std::string& file : files) {
     const std::string entry = platform::sjis_upper(file);
@@ -185,7 +187,7 @@ bool build_pictures(const std::string& pack, const std::string& folder, bool app
     }
     return false;
   }
-  if (std::rename((staging.dir + "/" + kStagedPack).c_str(), target.c_str()) != 0) {
+  if (std::rename(staged.c_str(), target.c_str()) != 0) {
     *error = pack + ": cannot be written (" + std::strerror(errno) + ")";
     return false;
   }
