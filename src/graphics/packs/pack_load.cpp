@@ -73,25 +73,32 @@ int five_bit_place(std::uint32_t mask) {
   return std::countr_zero(mask) + std::popcount(mask) - 5;
 }
 
-// Step 3 of the expansion: the entry's rows converted into the locked scratch surface.
-bool expand_rows(std::FILE* file, const pack::EntryHeader& e, const platform::LockedPixels& px,
-                 const platform::PixelFormat& format) {
+// Step 3 of the expansion for one pixel size: each row read from the file and converted into
+// the locked scratch surface. The pixel type is fixed per loop, so each store is one move.
+template <class Pixel>
+bool expand_rows_as(std::FILE* file, const pack::EntryHeader& e, const platform::LockedPixels& px,
+                    const platform::PixelFormat& format) {
   const int place_r = five_bit_place(format.red_mask);
   const int place_g = five_bit_place(format.green_mask);
   const int place_b = five_bit_place(format.blue_mask);
-  const int bpp = format.bytes_per_pixel();
   std::vector<unsigned char> row(std::size_t{e.width} * 2);
   for (int y = 0; y < e.height; ++y) {
     if (std::fread(row.data(), 1, row.size(), file) != row.size()) return false;
     std::uint8_t* out = px.pixels + static_cast<std::ptrdiff_t>(y) * px.pitch;
     for (int x = 0; x < e.width; ++x) {
       const std::uint32_t p = row[2 * x] | (row[2 * x + 1] << 8);
-      const std::uint32_t screen = ((p >> 10) & 31) << place_r | ((p >> 5) & 31) << place_g |
-                                   (p & 31) << place_b;
-      std::memcpy(out + x * bpp, &screen, bpp);
+      const auto screen = static_cast<Pixel>(((p >> 10) & 31) << place_r |
+                                             ((p >> 5) & 31) << place_g | (p & 31) << place_b);
+      std::memcpy(out + x * sizeof(Pixel), &screen, sizeof(Pixel));
     }
   }
   return true;
+}
+
+bool expand_rows(std::FILE* file, const pack::EntryHeader& e, const platform::LockedPixels& px,
+                 const platform::PixelFormat& format) {
+  if (format.bytes_per_pixel() == 4) return expand_rows_as<std::uint32_t>(file, e, px, format);
+  return expand_rows_as<std::uint16_t>(file, e, px, format);
 }
 
 // Steps 2 to 5 of the expansion into the target record, which already holds a surface of the
@@ -120,8 +127,8 @@ bool expand_into(const char* context, FoundEntry& found, int target, const std::
   SpriteRecord& r = sprites.records[target];
   bool copied = false;
   for (int attempt = 0; attempt < kCopyAttempts && !copied; ++attempt) {
-    const platform::Result result = r.surface->scaled_copy(
-        {0, 0, r.surface->width(), r.surface->height()}, s, {0, 0, e.width, e.height}, false);
+    // The target has the entry's size, so the copy of the whole picture is a plain one.
+    const platform::Result result = r.surface->fast_copy(0, 0, s, {0, 0, e.width, e.height}, false);
     copied = result == platform::kOk;
     if (result == platform::kSurfaceLost) RestoreObjects();
   }
