@@ -17,7 +17,7 @@ using pack_test::Bytes;
 using pack_test::entry;
 using pack_test::operator+;
 
-class Convert : public pack_test::Packs {};
+class PackConvert : public pack_test::Packs {};
 
 // The writer's rule, worked out by hand for colours of 8-bit channels (0x00RRGGBB), on a 32-bit
 // display and on a 5-6-5 one, where the picture has lost its low bits before the writer sees it.
@@ -38,7 +38,7 @@ const WriterCase kWriterCases[] = {
     {0x0F0800, 0x0420, 0x0420},  // 1, 1, 0: not raised, something is left
 };
 
-TEST_F(Convert, WriterStoresEachColourAsFifteenBitsAndNeverTurnsAColourIntoBlack) {
+TEST_F(PackConvert, WriterStoresEachColourAsFifteenBitsAndNeverTurnsAColourIntoBlack) {
   for (const char* format : {"8888", "565"}) {
     SCOPED_TRACE(format);
     const bool full = std::string(format) == "8888";
@@ -60,7 +60,7 @@ TEST_F(Convert, WriterStoresEachColourAsFifteenBitsAndNeverTurnsAColourIntoBlack
   }
 }
 
-TEST_F(Convert, EntriesAreNamedByTheBareUpperCaseFileName) {
+TEST_F(PackConvert, EntriesAreNamedByTheBareUpperCaseFileName) {
   screen("8888");
   std::filesystem::create_directories(dir_ + "Pics");
   write_bmp("Pics/Mixed.bmp", picture({{0xFFFFFF}}));
@@ -75,7 +75,7 @@ TEST_F(Convert, EntriesAreNamedByTheBareUpperCaseFileName) {
   EXPECT_TRUE(errors().empty());
 }
 
-TEST_F(Convert, AppendingStoresAPictureTwiceAndTheFirstCopyWins) {
+TEST_F(PackConvert, AppendingStoresAPictureTwiceAndTheFirstCopyWins) {
   screen("8888");
   write_bmp("a.bmp", picture({{0xFF0000}}));
   ASSERT_EQ(kuDraw::Convert("out.pak", "", 1), 1);
@@ -93,7 +93,7 @@ TEST_F(Convert, AppendingStoresAPictureTwiceAndTheFirstCopyWins) {
   EXPECT_EQ(pack_test::read_bytes(dir_ + "out.pak"), entry(2, 1, "A.BMP", {0x001F, 0x001F}));
 }
 
-TEST_F(Convert, RefusedOnADisplayOfSixteenBits) {
+TEST_F(PackConvert, RefusedOnADisplayOfSixteenBits) {
   screen("565", 16);
   write_bmp("a.bmp", picture({{0xFF0000}}));
   write_pack("out.pak", entry(1, 1, "OLD.BMP", {1}));
@@ -103,7 +103,7 @@ TEST_F(Convert, RefusedOnADisplayOfSixteenBits) {
   EXPECT_EQ(pack_test::read_bytes(dir_ + "out.pak"), entry(1, 1, "OLD.BMP", {1}));
 }
 
-TEST_F(Convert, AnEmptyFolderGivesNoPack) {
+TEST_F(PackConvert, AnEmptyFolderGivesNoPack) {
   screen("8888");
   std::filesystem::create_directories(dir_ + "EMPTY");
   EXPECT_EQ(kuDraw::Convert("out.pak", "EMPTY", 1), 1);
@@ -111,7 +111,7 @@ TEST_F(Convert, AnEmptyFolderGivesNoPack) {
   EXPECT_TRUE(errors().empty());
 }
 
-TEST_F(Convert, NamesThatAnEntryCannotHoldAndHugePicturesAreLeftOutWithALogLine) {
+TEST_F(PackConvert, NamesThatAnEntryCannotHoldAndHugePicturesAreLeftOutWithALogLine) {
   screen("8888");
   const std::string thirty = "ABCDEFGHIJKLMNOPQRSTUVWXYZ.BMP";
   const std::string longer = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1.BMP";
@@ -143,7 +143,7 @@ void record_progress(int done, int total, const char* file) {
   progress_files.push_back(file);
 }
 
-TEST_F(Convert, ProgressIsToldAfterEachFile) {
+TEST_F(PackConvert, ProgressIsToldAfterEachFile) {
   screen("8888");
   write_bmp("b.bmp", picture({{0xFFFFFF}}));
   write_bmp("a.bmp", picture({{0xFFFFFF}}));
@@ -168,7 +168,7 @@ std::uint32_t truncated(const platform::PixelFormat& f, std::uint32_t p) {
   return p;  // 5-5-5 holds five bits already
 }
 
-TEST_F(Convert, TheBmpCorpusRoundTripsThroughAPack) {
+TEST_F(PackConvert, TheBmpCorpusRoundTripsThroughAPack) {
   if (!bmp_corpus::have_convert()) GTEST_SKIP() << "ImageMagick's convert is not installed";
   std::filesystem::create_directories(dir_ + "CORPUS");
   bmp_corpus::write_source(dir_);
