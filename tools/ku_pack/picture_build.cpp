@@ -25,7 +25,7 @@
 #include "ku/draw.h"
 #include "layouts.h"
 #include "platform/encoding.h"
-#include "platform/file_search.h"
+#include "platform/dir_search.h"
 
 namespace ku_pack {
 
