@@ -157,7 +157,7 @@ TEST_F(KuPack, ManyFilesShowProgress) {
   for (int i = 0; i < 25; ++i) write_bmp("pics/p" + std::to_string(i) + ".bmp", {{0x00FF00}});
   const ToolRun r = ku_pack({"pictures", "build", "p.pak", "pics"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("ku-pack: 25/25 pictures\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("ku-pack: 25/25 files\n"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("25 pictures added"), std::string::npos) << r.out;
 }
 

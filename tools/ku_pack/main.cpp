@@ -11,7 +11,7 @@
 #include "ku/draw.h"
 #include "layouts.h"
 #include "output_files.h"
-#include "picture_build.h"
+#include "pack_build.h"
 #include "platform/encoding.h"
 
 namespace {
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     const bool append = args.size() == 5;
     if (append && args[4] != "--append") return usage();
     std::string error;
-    return build_pictures(args[2], args[3], append, &error) ? 0 : fail(error);
+    return build_pack(kPictures, args[2], args[3], append, &error) ? 0 : fail(error);
   }
   if (args.size() == 2 && args[0] == "list") return list(args[1]);
   if (args.size() == 4 && args[0] == "extract") return extract(args[1], args[2], args[3]);

@@ -1,11 +1,12 @@
-// Building a picture pack in a staging folder beside it, then putting it in place whole.
+// Building a pack in a staging folder beside it, then putting it in place whole.
 //
-// kuDraw::Convert reads the folder it is given relative to the program directory and names each
-// entry by its file name; it leaves a file out with a report or a DEBUG.TXT line. The tool gives
-// it a staging folder that links to the pictures (so entry paths are the bare names, and the
-// pictures' own folder is never written to) and runs in it (so DEBUG.TXT lands there), then
-// checks that every picture made its entry before the pack replaces the old one.
-#include "picture_build.h"
+// The engine's packers (kuDraw::Convert for pictures) read the folder they are given relative to
+// the program directory and name each entry by its file name; they leave a file out with a
+// report, a DEBUG.TXT line or silently. The tool gives them a staging folder that links to the
+// files (so entry paths are the bare names, and the files' own folder is never written to) and
+// runs in it (so DEBUG.TXT lands there), then checks that every file made its entry before the
+// pack replaces the old one.
+#include "pack_build.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,7 +33,7 @@ namespace ku_pack {
 namespace {
 
 constexpr const char* kStagedPack = "KU-PACK.OUT";
-// Folders with more pictures than this show a progress line.
+// Folders with more files than this show a progress line.
 constexpr int kProgressFrom = 20;
 
 void show_progress(int done, int total, const char* file) {
@@ -41,7 +42,7 @@ void show_progress(int done, int total, const char* file) {
     std::fprintf(stderr, "\rku-pack: %d/%d %-40.40s", done, total, terminal_text(file).c_str());
     if (done == total) std::fputc('\n', stderr);
   } else if (done == total || done % (total / 10 + 1) == 0) {
-    std::fprintf(stderr, "ku-pack: %d/%d pictures\n", done, total);
+    std::fprintf(stderr, "ku-pack: %d/%d files\n", done, total);
   }
 }
 
@@ -68,27 +69,50 @@ struct Staging {
   }
 };
 
+// The entry names of a pack of the kind's layout.
+std::vector<std::string> entry_names(const PackContents& pack) {
+  std::vector<std::string> names;
+  if (pack.layout == Layout::Pictures) {
+    for (const PictureEntry& e : pack.pictures) names.push_back(e.name);
+  } else {
+    for (const SoundEntry& e : pack.sounds) names.push_back(e.name);
+  }
+  return names;
+}
+
+std::string lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
 }  // namespace
 
-bool build_pictures(const std::string& pack, const std::string& folder, bool append,
-                    std::string* error) {
-  // The pictures: every .bmp of the folder, under the names their entries will take.
+const PackKind kPictures = {"pictures",       "not a BMP picture", ".BMP",
+                            kuDraw::pack::kMaxName, Layout::Pictures, kuDraw::Convert,
+                            kuDraw::SetConvertProgress};
+
+bool build_pack(const PackKind& kind, const std::string& pack, const std::string& folder,
+                bool append, std::string* error) {
+  // The files: every one of the folder with the kind's extension, under the names their
+  // entries will take.
   struct stat st;
   const std::string source = absolute(folder);
   if (source.empty() || ::stat(source.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     *error = folder + ": not a folder";
     return false;
   }
-  const std::vector<std::string> files = platform::find_files(source + "/", ".BMP");
+  const std::vector<std::string> files = platform::find_files(source + "/", kind.extension);
   if (files.empty()) {
-    *error = folder + ": holds no .bmp files";
+    *error = folder + ": holds no " + lower(kind.extension) + " files";
     return false;
   }
   std::map<std::string, std::string> by_entry;  // entry name -> file name
   for (const std::string& file : files) {
     const std::string shown = folder + "/" + terminal_text(file);
-    if (file.size() > static_cast<std::size_t>(kuDraw::pack::kMaxName)) {
-      *error = shown + ": the name is longer than the 30 bytes an entry holds";
+    if (file.size() > kind.max_name) {
+      *error = shown + ": the name is longer than the " + std::to_string(kind.max_name) +
+               " bytes an entry holds";
       return false;
     }
     const std::string entry = platform::sjis_upper(file);
@@ -117,15 +141,16 @@ bool build_pictures(const std::string& pack, const std::string& folder, bool app
     return false;
   }
   staging.dir = temp;
-  std::vector<PictureEntry> before;
+  std::vector<std::string> before;
   if (append && ::stat(target.c_str(), &st) == 0 && st.st_size > 0) {
     PackContents old;
     if (!read_pack(target, &old, error)) return false;
-    if (old.layout != Layout::Pictures) {
-      *error = pack + ": is a sound pack";
+    if (old.layout != kind.layout) {
+      *error = pack + (old.layout == Layout::Pictures ? ": is a picture pack"
+                                                      : ": is a sound pack");
       return false;
     }
-    before = old.pictures;
+    before = entry_names(old);
     std::error_code failed;
     std::filesystem::copy_file(target, staging.dir + "/" + kStagedPack, failed);
     if (failed) {
@@ -148,9 +173,9 @@ bool build_pictures(const std::string& pack, const std::string& folder, bool app
     return false;
   }
   if (!start_engine(staging.dir + "/", error)) return false;
-  kuDraw::SetConvertProgress(show_progress);
-  const int converted = kuDraw::Convert(kStagedPack, "", append ? 0 : 1);
-  kuDraw::SetConvertProgress(nullptr);
+  if (kind.set_progress) kind.set_progress(show_progress);
+  const int converted = kind.pack_folder(kStagedPack, "", append ? 0 : 1);
+  if (kind.set_progress) kind.set_progress(nullptr);
   if (::chdir(cwd.c_str()) != 0) {
     *error = cwd + ": cannot be entered again";
     return false;
@@ -162,15 +187,16 @@ bool build_pictures(const std::string& pack, const std::string& folder, bool app
     return false;
   }
 
-  // Every picture has its entry, in the order they were given, after the old ones.
-  // (A folder none of whose pictures could be read leaves no pack at all.)
+  // Every file has its entry, in the order they were given, after the old ones.
+  // (A folder none of whose files could be read leaves no pack at all.)
   PackContents made;
   const std::string staged = staging.dir + "/" + kStagedPack;
   if (::stat(staged.c_str(), &st) == 0 && !read_pack(staged, &made, error)) return false;
+  const std::vector<std::string> names = entry_names(made);
   std::size_t next = before.size();
   for (const std::string& file : files) {
     const std::string entry = platform::sjis_upper(file);
-    if (next < made.pictures.size() && made.pictures[next].name == entry) {
+    if (next < names.size() && names[next] == entry) {
       ++next;
       continue;
     }
@@ -182,7 +208,7 @@ bool build_pictures(const std::string& pack, const std::string& folder, bool app
       const std::size_t end = log.find('\n', reason);
       *error = shown + ": " + terminal_text(log.substr(reason, end - reason));
     } else {
-      *error = shown + ": not a BMP picture the engine can read" +
+      *error = shown + ": " + kind.unreadable + " the engine can read" +
                (report.empty() ? "" : " (" + report + ")");
     }
     return false;
@@ -191,8 +217,8 @@ bool build_pictures(const std::string& pack, const std::string& folder, bool app
     *error = pack + ": cannot be written (" + std::strerror(errno) + ")";
     return false;
   }
-  std::printf("%s: %zu pictures added, %zu in all\n", pack.c_str(), files.size(),
-              made.pictures.size());
+  std::printf("%s: %zu %s added, %zu in all\n", pack.c_str(), files.size(), kind.files,
+              names.size());
   return true;
 }
 
