@@ -54,7 +54,9 @@ class KuPack : public testing::Test {
     return r;
   }
 
-  void write(const std::string& name, const Bytes& bytes) { gfx_test::write_file(dir_ + name, bytes); }
+  void write(const std::string& name, const Bytes& bytes) {
+    gfx_test::write_file(dir_ + name, bytes);
+  }
   void write_bmp(const std::string& name, std::vector<std::vector<std::uint32_t>> rows) {
     gfx_test::BmpPicture p;
     p.width = static_cast<int>(rows[0].size());
@@ -200,7 +202,8 @@ TEST_F(KuPack, SoundPackIsListedAndItsEntriesBecomeWavFiles) {
 
   ASSERT_EQ(ku_pack({"extract", "sounds.pak", "se01.wav", "se01.wav"}).status, 0);
   // RIFF size 4 + (8 + 16) + (8 + 5 + 1 pad byte) = 42; PCM's record as the plain 16 bytes.
-  Bytes pcm = {'R', 'I', 'F', 'F', 42, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0};
+  Bytes pcm = {'R', 'I', 'F', 'F', 42, 0, 0, 0, 'W', 'A', 'V', 'E',
+               'f', 'm', 't', ' ', 16, 0, 0, 0};
   pcm.insert(pcm.end(), kPcmFormat.begin(), kPcmFormat.begin() + 16);
   pcm = pcm + Bytes{'d', 'a', 't', 'a', 5, 0, 0, 0} + kPcmSamples + Bytes{0};
   EXPECT_EQ(read_bytes(dir_ + "se01.wav"), pcm);
@@ -276,7 +279,9 @@ const BadInput kBadInputs[] = {
     {"extracting a missing entry", [](const std::string& d) { put(d, "p.pak", kOldPack); },
      {"extract", "p.pak", "new.bmp", "out.bmp"}, "p.pak: no entry named new.bmp"},
     {"extracting a missing sound",
-     [](const std::string& d) { put(d, "s.pak", sound_entry("SE01.WAV", kPcmFormat, kPcmSamples)); },
+     [](const std::string& d) {
+       put(d, "s.pak", sound_entry("SE01.WAV", kPcmFormat, kPcmSamples));
+     },
      {"extract", "s.pak", "se02.wav", "out.wav"}, "s.pak: no entry named se02.wav"},
     {"missing pack", [](const std::string&) {}, {"list", "p.pak"}, "p.pak: cannot be read"},
     {"empty pack", [](const std::string& d) { put(d, "p.pak", {}); }, {"list", "p.pak"},

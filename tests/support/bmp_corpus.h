@@ -74,7 +74,9 @@ inline gfx_test::BmpPicture indexed_picture(int bpp, int compression, int colors
   return p;
 }
 inline gfx_test::BmpPicture rle4() { return indexed_picture(4, 2, 16, false); }
-inline gfx_test::BmpPicture rle8_absolute() { return indexed_picture(8, 1, kSourceColorCount, false); }
+inline gfx_test::BmpPicture rle8_absolute() {
+  return indexed_picture(8, 1, kSourceColorCount, false);
+}
 inline gfx_test::BmpPicture palette8_top_down() {
   return indexed_picture(8, 0, kSourceColorCount, true);
 }

@@ -59,8 +59,7 @@ bool read_u32(std::FILE* f, std::uint32_t* v) {
 
 // The sound layout: names of at most 127 bytes, a format block of 18 bytes and its extra bytes,
 // samples inside the file.
-bool read_sounds(std::FILE* f, std::uint64_t size, std::vector<SoundEntry>* out,
-                 std::string* why) {
+bool read_sounds(std::FILE* f, std::uint64_t size, std::vector<SoundEntry>* out, std::string* why) {
   constexpr std::size_t kNameBuffer = 128;
   constexpr std::uint32_t kFormatBase = 18;
   std::uint64_t at = 0;
@@ -76,7 +75,8 @@ bool read_sounds(std::FILE* f, std::uint64_t size, std::vector<SoundEntry>* out,
       const int c = std::fgetc(f);
       if (c == EOF) return fail("the file ends inside an entry's name");
       if (c == 0) break;
-      if (e.name.size() + 1 >= kNameBuffer) return fail("an entry's name has no end within 128 bytes");
+      if (e.name.size() + 1 >= kNameBuffer)
+        return fail("an entry's name has no end within 128 bytes");
       e.name.push_back(static_cast<char>(c));
     }
     if (e.name.empty()) return fail("an entry has an empty name");
@@ -89,10 +89,12 @@ bool read_sounds(std::FILE* f, std::uint64_t size, std::vector<SoundEntry>* out,
     if (std::fread(e.format.data(), 1, format_size, f) != format_size)
       return fail("the file cannot be read");
     const unsigned extra = e.format[16] | e.format[17] << 8;
-    if (format_size != kFormatBase + extra) return fail("an entry's format block has the wrong size");
+    if (format_size != kFormatBase + extra)
+      return fail("an entry's format block has the wrong size");
     if (e.channels() == 0) return fail("an entry's format has no channels");
     e.samples_at = format_at + format_size;
-    if (e.data_size > size - e.samples_at) return fail("an entry's samples run past the end of the file");
+    if (e.data_size > size - e.samples_at)
+      return fail("an entry's samples run past the end of the file");
     at = e.samples_at + e.data_size;
     if (fseeko(f, static_cast<off_t>(at), SEEK_SET) != 0) return fail("the file cannot be read");
     out->push_back(std::move(e));
@@ -110,12 +112,13 @@ bool read_pack(const std::string& path, PackContents* out, std::string* error) {
   }
   std::string picture_why, sound_why;
   const bool pictures = read_pictures(f.get(), size, &out->pictures, &picture_why);
-  const bool sounds = fseeko(f.get(), 0, SEEK_SET) == 0 &&
-                      read_sounds(f.get(), size, &out->sounds, &sound_why);
+  const bool sounds =
+      fseeko(f.get(), 0, SEEK_SET) == 0 && read_sounds(f.get(), size, &out->sounds, &sound_why);
   if (pictures && sounds) {
-    *error = path + (size == 0 ? ": the file is empty, so it cannot tell a picture pack from a "
-                                 "sound pack"
-                               : ": reads as a picture pack and as a sound pack; cannot tell which");
+    *error =
+        path + (size == 0 ? ": the file is empty, so it cannot tell a picture pack from a "
+                            "sound pack"
+                          : ": reads as a picture pack and as a sound pack; cannot tell which");
     return false;
   }
   if (!pictures && !sounds) {

@@ -16,14 +16,15 @@ struct PictureEntry {
 };
 
 struct SoundEntry {
-  std::string name;  // as stored (Shift-JIS)
+  std::string name;                  // as stored (Shift-JIS)
   std::vector<std::uint8_t> format;  // the wave-format record: tag, channels, rate, ..., extra
   std::uint32_t data_size = 0;
   std::uint64_t samples_at = 0;
   unsigned tag() const { return format[0] | format[1] << 8; }
   unsigned channels() const { return format[2] | format[3] << 8; }
   std::uint32_t rate() const {
-    return format[4] | format[5] << 8 | format[6] << 16 | static_cast<std::uint32_t>(format[7]) << 24;
+    return format[4] | format[5] << 8 | format[6] << 16 |
+           static_cast<std::uint32_t>(format[7]) << 24;
   }
   unsigned bits() const { return format[14] | format[15] << 8; }
 };

@@ -25,8 +25,8 @@
 #include "graphics/packs/pack_format.h"
 #include "ku/draw.h"
 #include "layouts.h"
-#include "platform/encoding.h"
 #include "platform/dir_search.h"
+#include "platform/encoding.h"
 
 namespace ku_pack {
 
@@ -88,9 +88,9 @@ std::string lower(std::string text) {
 
 }  // namespace
 
-const PackKind kPictures = {"pictures",       "not a BMP picture", ".BMP",
-                            kuDraw::pack::kMaxName, Layout::Pictures, kuDraw::Convert,
-                            kuDraw::SetConvertProgress};
+const PackKind kPictures = {
+    "pictures",      "not a BMP picture",       ".BMP", kuDraw::pack::kMaxName, Layout::Pictures,
+    kuDraw::Convert, kuDraw::SetConvertProgress};
 
 bool build_pack(const PackKind& kind, const std::string& pack, const std::string& folder,
                 bool append, std::string* error) {
@@ -146,8 +146,8 @@ bool build_pack(const PackKind& kind, const std::string& pack, const std::string
     PackContents old;
     if (!read_pack(target, &old, error)) return false;
     if (old.layout != kind.layout) {
-      *error = pack + (old.layout == Layout::Pictures ? ": is a picture pack"
-                                                      : ": is a sound pack");
+      *error =
+          pack + (old.layout == Layout::Pictures ? ": is a picture pack" : ": is a sound pack");
       return false;
     }
     before = entry_names(old);

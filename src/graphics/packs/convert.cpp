@@ -10,8 +10,8 @@
 #include "ku/draw/packs.h"
 #include "ku/system.h"
 #include "platform/dc/device_context.h"
-#include "platform/encoding.h"
 #include "platform/dir_search.h"
+#include "platform/encoding.h"
 #include "platform/host_path.h"
 
 namespace kuDraw {
@@ -86,7 +86,8 @@ int Convert(const char* pack, const char* folder, int fresh) {
   if (!pack) pack = "";
   if (!folder) folder = "";
   // 1. The pixels are read at full colour.
-  if (kuSystem::ColorDepth() <= 16) return kuSystem::Error(kContext, "画面をフルカラーにして下さい", 0);
+  if (kuSystem::ColorDepth() <= 16)
+    return kuSystem::Error(kContext, "画面をフルカラーにして下さい", 0);
   const std::string dir = kuSystem::GetPath(0);
   const std::string pack_path = dir + pack;
   // 2. A fresh pack starts empty.

@@ -16,9 +16,9 @@ constexpr int kMaxName = 30;
 
 struct EntryHeader {
   std::uint16_t width = 0, height = 0;
-  std::string name;            // as stored (upper case, Shift-JIS), without its zero
-  std::uint64_t start = 0;     // offset of the entry's first byte
-  std::uint64_t pixels_at = 0; // offset of its first pixel
+  std::string name;             // as stored (upper case, Shift-JIS), without its zero
+  std::uint64_t start = 0;      // offset of the entry's first byte
+  std::uint64_t pixels_at = 0;  // offset of its first pixel
   std::uint64_t pixel_bytes() const { return std::uint64_t{width} * height * 2; }
 };
 

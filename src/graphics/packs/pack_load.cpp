@@ -69,9 +69,7 @@ bool find_entry(const char* context, const std::string& upper_name, FoundEntry* 
 // formats this is the placement shift of the display's pixel description (green of 5-6-5 one
 // above its shift); on 32-bit surfaces it is the top of the 8-bit channel, as a BMP picture's
 // channels are placed, so a pack picture looks like the BMP it came from.
-int five_bit_place(std::uint32_t mask) {
-  return std::countr_zero(mask) + std::popcount(mask) - 5;
-}
+int five_bit_place(std::uint32_t mask) { return std::countr_zero(mask) + std::popcount(mask) - 5; }
 
 // Step 3 of the expansion for one pixel size: each row read from the file and converted into
 // the locked scratch surface. The pixel type is fixed per loop, so each store is one move.
@@ -102,7 +100,7 @@ bool expand_rows(std::FILE* file, const pack::EntryHeader& e, const platform::Lo
 }
 
 // Steps 2 to 5 of the expansion into the target record, which already holds a surface of the
-// entry's size. Returns false after a failure (reported where the Part of the failure asks);
+// entry's size. Returns false after a failure (reported where one is called for);
 // the scratch object is given back on every path.
 bool expand_into(const char* context, FoundEntry& found, int target, const std::string& name) {
   const pack::EntryHeader& e = found.header;
