@@ -6,7 +6,7 @@
 #include "ku/draw.h"
 #include "ku/headless.h"
 #include "ku/system.h"
-#include "platform/encoding.h"
+#include "platform/sjis.h"
 
 namespace ku_pack {
 

@@ -12,7 +12,7 @@
 #include "layouts.h"
 #include "output_files.h"
 #include "pack_build.h"
-#include "platform/encoding.h"
+#include "platform/sjis.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "ku/draw.h"
 #include "layouts.h"
 #include "platform/dir_search.h"
-#include "platform/encoding.h"
+#include "platform/sjis.h"
 
 namespace ku_pack {
 

@@ -11,7 +11,7 @@
 #include "ku/system.h"
 #include "platform/dc/device_context.h"
 #include "platform/dir_search.h"
-#include "platform/encoding.h"
+#include "platform/sjis.h"
 #include "platform/host_path.h"
 
 namespace kuDraw {

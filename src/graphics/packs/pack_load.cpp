@@ -13,7 +13,7 @@
 #include "graphics/sprites.h"
 #include "ku/draw/packs.h"
 #include "ku/system.h"
-#include "platform/encoding.h"
+#include "platform/sjis.h"
 #include "platform/host_path.h"
 
 namespace kuDraw {
