@@ -1,11 +1,12 @@
 // Packs that break the layout (cut short, huge sizes, names without their zero, names of 200
 // bytes, sizes of 0): the loaders report the entry as missing, read nothing outside the file and
-// create nothing for sizes the file does not hold.
+// create or allocate nothing for sizes the file does not hold.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "allocation_watch.h"
 #include "pack_fixture.h"
 
 namespace {
@@ -15,6 +16,9 @@ using pack_test::entry;
 using pack_test::operator+;
 
 class HostilePack : public pack_test::Packs {};
+
+// More than the loaders need for the few pixels these packs hold, far less than their claims.
+constexpr std::size_t kSmallAllocation = 64 * 1024;
 
 const Bytes kGood = entry(2, 1, "GOOD.BMP", {0x7FFF, 0x0001});
 
@@ -68,6 +72,7 @@ TEST_F(HostilePack, BrokenEntriesEndTheWalkAsNotFound) {
     SCOPED_TRACE(c.what);
     kuHeadless::clear_message_boxes();
     write_pack("hostile.pak", c.pack);
+    pack_test::AllocationWatch watch;
     const int n = kuDraw::LoadPack(c.request, 1);
     if (c.found) {
       ASSERT_NE(n, 0);
@@ -81,7 +86,8 @@ TEST_F(HostilePack, BrokenEntriesEndTheWalkAsNotFound) {
                 (std::vector<std::string>{"kuDraw::LoadPack : BMPファイルを読み込めません",
                                           "kuDraw::SwapPack : BMPファイルを読み込めません"}));
     }
-    // Nothing was created for sizes that the file does not hold.
+    // Nothing was created or allocated for sizes that the file does not hold.
+    EXPECT_LT(watch.largest(), kSmallAllocation);
     EXPECT_EQ(claimed_records(), 0);
   }
 }
@@ -104,8 +110,10 @@ TEST_F(HostilePack, PackCutAtEveryLength) {
   for (std::size_t length = 0; length <= whole.size(); ++length) {
     SCOPED_TRACE(length);
     write_pack("cut.pak", Bytes(whole.begin(), whole.begin() + static_cast<long>(length)));
+    pack_test::AllocationWatch watch;
     const int n = kuDraw::LoadPack("good.bmp", 1);
     EXPECT_EQ(n != 0, length == whole.size());
+    EXPECT_LT(watch.largest(), kSmallAllocation);
     if (n != 0) kuDraw::ReleaseObject(n);
   }
   EXPECT_EQ(claimed_records(), 0);

@@ -1,11 +1,13 @@
 // The ku-pack tool as its users run it: a folder of BMP files of every kind to a pack and back to
-// BMP files ImageMagick reads as the same pictures, listing both pack layouts, sound entries to
-// WAV files, and one line with a non-zero exit and nothing written for every bad input.
+// BMP files ImageMagick reads as the same pictures, a folder of WAV files to a sound pack the sound
+// engine loads, listing both pack layouts, sound entries to WAV files, and one line with a
+// non-zero exit and nothing written for every bad input.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +15,13 @@
 
 #include "pack_fixture.h"
 #include "support/bmp_corpus.h"
+
+// Sound packs are built through the sound engine, a module of its own.
+#if __has_include("ku/sound/packs.h")
+#include "ku/headless.h"
+#include "ku/sound.h"
+#define KU_PACK_SOUNDS 1
+#endif
 
 namespace {
 
@@ -189,6 +198,33 @@ const Bytes kAdpcmFormat = {0x11, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x80, 0x57, 0, 0, 0
 const Bytes kPcmSamples = {0x80, 0x90, 0x70, 0x80, 0xFF};
 const Bytes kAdpcmSamples = {1, 2, 3, 4, 5, 6, 7, 8};
 
+#ifdef KU_PACK_SOUNDS
+// A WAV file of the PCM format above holding `samples`.
+Bytes small_wav(const Bytes& samples) {
+  const std::size_t riff = 4 + 8 + 16 + 8 + samples.size() + (samples.size() & 1);
+  Bytes b = {'R', 'I', 'F', 'F', static_cast<std::uint8_t>(riff), 0, 0, 0, 'W', 'A', 'V', 'E',
+             'f', 'm', 't', ' ', 16, 0, 0, 0};
+  b.insert(b.end(), kPcmFormat.begin(), kPcmFormat.begin() + 16);
+  b = b + Bytes{'d', 'a', 't', 'a', static_cast<std::uint8_t>(samples.size()), 0, 0, 0} + samples;
+  if (samples.size() & 1) b.push_back(0);
+  return b;
+}
+
+// The body of the first chunk `id` of a RIFF WAVE file; empty when there is none.
+Bytes riff_chunk(const Bytes& file, const std::string& id) {
+  for (std::size_t at = 12; at + 8 <= file.size();) {
+    const std::size_t size = file[at + 4] | file[at + 5] << 8 | file[at + 6] << 16 |
+                             std::size_t{file[at + 7]} << 24;
+    const std::size_t end = std::min(file.size(), at + 8 + size);
+    if (std::string(file.begin() + static_cast<long>(at),
+                    file.begin() + static_cast<long>(at + 4)) == id)
+      return Bytes(file.begin() + static_cast<long>(at + 8), file.begin() + static_cast<long>(end));
+    at += 8 + size + (size & 1);
+  }
+  return {};
+}
+#endif
+
 TEST_F(KuPack, SoundPackIsListedAndItsEntriesBecomeWavFiles) {
   write("sounds.pak", sound_entry("SE01.WAV", kPcmFormat, kPcmSamples) +
                           sound_entry("BOOM.WAV", kAdpcmFormat, kAdpcmSamples));
@@ -303,7 +339,29 @@ const BadInput kBadInputs[] = {
     {"pixel with its top bit set",
      [](const std::string& d) { put(d, "p.pak", entry(1, 1, "A.BMP", {0x8000})); },
      {"list", "p.pak"}, "a pixel has its top bit set"},
-    {"unknown command", [](const std::string&) {}, {"sounds", "build", "s.pak", "pics"},
+#ifdef KU_PACK_SOUNDS
+    {"folder without WAV files", [](const std::string& d) { put_bmp(d, "pics/a.bmp", 1); },
+     {"sounds", "build", "s.pak", "pics"}, "pics: holds no .wav files"},
+    {"sound the engine cannot read",
+     [](const std::string& d) {
+       put(d, "pics/a.wav", small_wav({1, 2}));
+       put(d, "pics/b.wav", text("RIFF not a sound"));
+     },
+     {"sounds", "build", "s.pak", "pics"}, "pics/b.wav: not a WAV sound the engine can read"},
+    {"sound name longer than a load may ask for",
+     [](const std::string& d) { put(d, "pics/abcdefghijklmnopqrstuvwxyz1.wav", small_wav({1})); },
+     {"sounds", "build", "s.pak", "pics"}, "longer than the 30 bytes"},
+    {"appending sounds to a picture pack",
+     [](const std::string& d) {
+       put(d, "p.pak", kOldPack);
+       put(d, "pics/a.wav", small_wav({1}));
+     },
+     {"sounds", "build", "p.pak", "pics", "--append"}, "p.pak: is a picture pack"},
+#else
+    {"sound pack without the sound engine", [](const std::string& d) { put(d, "pics/a.wav", {1}); },
+     {"sounds", "build", "s.pak", "pics"}, "built without the sound engine"},
+#endif
+    {"unknown command", [](const std::string&) {}, {"pictures", "make", "p.pak", "pics"},
      "usage: ku-pack"},
     {"stray option", [](const std::string& d) { put_bmp(d, "pics/a.bmp", 1); },
      {"pictures", "build", "p.pak", "pics", "--apend"}, "usage: ku-pack"},
@@ -327,5 +385,71 @@ TEST_F(KuPack, BadInputGivesOneLineAndWritesNothing) {
     EXPECT_TRUE(snapshot() == before) << "files changed";
   }
 }
+
+#ifdef KU_PACK_SOUNDS
+TEST_F(KuPack, SoxSoundsGoIntoAPackTheSoundEngineLoads) {
+  if (bmp_corpus::run("sox --version") != 0) GTEST_SKIP() << "sox is not installed";
+  std::filesystem::create_directories(dir_ + "snd");
+  ASSERT_EQ(bmp_corpus::run("cd '" + dir_ + "snd' && sox -n -r 22050 -c 1 -b 8 se01.wav synth "
+                            "0.05 sine 440 && sox -n -r 44100 -c 2 -b 16 Boom.WAV synth 0.03 "
+                            "square 220 && echo text > notes.txt"),
+            0);
+  const ToolRun build = ku_pack({"sounds", "build", "s.pak", "snd"});
+  ASSERT_EQ(build.status, 0) << build.err;
+  EXPECT_EQ(build.out, "s.pak: 2 sounds added, 2 in all\n");
+
+  // Each entry: the file's "data" chunk and its format as an 18-byte record (extra size 0),
+  // under the bare upper-case name, in the order the folder lists them.
+  Bytes want;
+  for (const char* file : {"Boom.WAV", "se01.wav"}) {
+    const Bytes wav = read_bytes(dir_ + "snd/" + file);
+    Bytes format = riff_chunk(wav, "fmt ");
+    ASSERT_EQ(format.size(), 16u) << file;
+    format = format + Bytes{0, 0};
+    const Bytes samples = riff_chunk(wav, "data");
+    ASSERT_FALSE(samples.empty()) << file;
+    std::string name = file;
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    want = want + sound_entry(name, format, samples);
+  }
+  const Bytes pack = read_bytes(dir_ + "s.pak");
+  EXPECT_TRUE(pack == want) << pack.size() << " bytes, expected " << want.size();
+
+  const ToolRun list = ku_pack({"list", "s.pak"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_NE(list.out.find("sound pack, 2 entries"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("PCM, 2 channels, 44100 Hz, 16 bits"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("PCM, 1 channel, 22050 Hz, 8 bits"), std::string::npos) << list.out;
+
+  // The sound engine finds both entries by any letter case.
+  kuHeadless::reset_engine();
+  kuHeadless::set_program_directory(dir_);
+  ASSERT_EQ(kuSound::Init(), 1);
+  kuSound::ClearTable();
+  kuSound::SetPack("s.pak");
+  const int boom = kuSound::LoadPack("boom.wav", 1);
+  const int se = kuSound::LoadPack("Se01.Wav", 2);
+  EXPECT_GE(boom, 0);
+  EXPECT_GE(se, 0);
+  EXPECT_NE(boom, se);
+  EXPECT_TRUE(kuHeadless::message_boxes().empty());
+  kuHeadless::reset_engine();
+
+  // An entry comes back as a WAV file sox reads as the same sound.
+  ASSERT_EQ(ku_pack({"extract", "s.pak", "boom.wav", "back.wav"}).status, 0);
+  ASSERT_EQ(bmp_corpus::run("cd '" + dir_ + "' && sox snd/Boom.WAV -t raw a.raw && sox back.wav "
+                            "-t raw b.raw"),
+            0);
+  EXPECT_EQ(read_bytes(dir_ + "b.raw"), read_bytes(dir_ + "a.raw"));
+  EXPECT_EQ(riff_chunk(read_bytes(dir_ + "back.wav"), "data"),
+            riff_chunk(read_bytes(dir_ + "snd/Boom.WAV"), "data"));
+
+  // Appending stores every sound again after the old ones.
+  const ToolRun again = ku_pack({"sounds", "build", "s.pak", "snd", "--append"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, "s.pak: 2 sounds added, 4 in all\n");
+  EXPECT_TRUE(read_bytes(dir_ + "s.pak") == want + want);
+}
+#endif
 
 }  // namespace

@@ -122,6 +122,25 @@ TEST_F(LoadPack, NamesOfThirtyCharactersLoadAndLongerOnesAreRefused) {
   EXPECT_STREQ(kuDraw::sprites.records[4].name, thirty.c_str());
 }
 
+// The expansion needs a scratch object beside the picture: with one free record left the picture
+// cannot be expanded, and its record is given back.
+TEST_F(LoadPack, FullTableLeavesNoHalfLoadedPicture) {
+  screen("565");
+  write_pack("pics.pak", two_entries());
+  kuDraw::SetPackFile("pics.pak");
+  for (int i = kuDraw::kFirstLoadable; i < kuDraw::kObjectCount - 1; ++i)
+    ASSERT_EQ(kuDraw::CreateObject(1, 1, 1), i);
+  EXPECT_EQ(kuDraw::LoadPack("first.bmp", 1), 0);
+  EXPECT_EQ(errors(),
+            std::vector<std::string>{"kuDraw::CreateObject : オブジェクト数が多過ぎます"});
+  EXPECT_EQ(claimed_records(), kuDraw::kObjectCount - kuDraw::kFirstLoadable - 1);
+  EXPECT_EQ(kuDraw::sprites.records[kuDraw::kObjectCount - 1].name[0], '\0');
+  // With one more record free it loads into the first of the two.
+  kuDraw::ReleaseObject(100);
+  EXPECT_EQ(kuDraw::LoadPack("first.bmp", 1), 100);
+  EXPECT_STREQ(kuDraw::sprites.records[100].name, "FIRST.BMP");
+}
+
 TEST_F(LoadPack, KeyRuleIsAppliedToThePicture) {
   screen("565");
   write_pack("pics.pak", two_entries());

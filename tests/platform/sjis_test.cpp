@@ -116,6 +116,7 @@ TEST(ShiftJis, UpperCasingLeavesDoubleByteCharactersAlone) {
 TEST(ShiftJis, BaseNameSkipsTrailBytesThatReadAsBackslash) {
   EXPECT_EQ(platform::sjis_base_name("BMP\\EN.BMP"), "EN.BMP");
   EXPECT_EQ(platform::sjis_base_name("a/b\\c.bmp"), "c.bmp");
+  EXPECT_EQ(platform::sjis_base_name("a\\b/c.bmp"), "c.bmp");
   // 表 (95 5C) ends in a byte that reads as a backslash; it is part of the name.
   EXPECT_EQ(platform::sjis_base_name("dir\\" + kHyou + ".BMP"), kHyou + ".BMP");
   EXPECT_EQ(platform::sjis_base_name(kHyou + "x"), kHyou + "x");

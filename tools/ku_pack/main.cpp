@@ -1,5 +1,5 @@
-// ku-pack: builds, lists and unpacks picture packs (and lists and unpacks sound packs) for games
-// on the engine. Every failure is one line on stderr and a non-zero exit, with nothing written.
+// ku-pack: builds, lists and unpacks the picture packs and sound packs of games on the engine.
+// Every failure is one line on stderr and a non-zero exit, with nothing written.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,10 +20,12 @@ using namespace ku_pack;
 
 constexpr const char* kUsage =
     "usage: ku-pack pictures build PACK FOLDER [--append]\n"
+    "       ku-pack sounds build PACK FOLDER [--append]\n"
     "       ku-pack list PACK\n"
     "       ku-pack extract PACK NAME OUT\n"
-    "A picture pack holds the .bmp files of FOLDER by their upper-case names; extract writes a\n"
-    "picture entry as a 24-bit BMP file and a sound entry as a WAV file.\n";
+    "A picture pack holds the .bmp files of FOLDER and a sound pack its .wav files, by their\n"
+    "upper-case names; extract writes a picture entry as a 24-bit BMP file and a sound entry as\n"
+    "a WAV file.\n";
 
 int fail(const std::string& why) {
   std::fprintf(stderr, "ku-pack: %s\n", why.c_str());
@@ -145,11 +147,14 @@ int extract(const std::string& pack, const std::string& name, const std::string&
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() >= 4 && args.size() <= 5 && args[0] == "pictures" && args[1] == "build") {
+  if (args.size() >= 4 && args.size() <= 5 && (args[0] == "pictures" || args[0] == "sounds") &&
+      args[1] == "build") {
     const bool append = args.size() == 5;
     if (append && args[4] != "--append") return usage();
+    const PackKind* kind = args[0] == "pictures" ? &kPictures : kSounds;
+    if (!kind) return fail("this ku-pack was built without the sound engine: no sound packs");
     std::string error;
-    return build_pack(kPictures, args[2], args[3], append, &error) ? 0 : fail(error);
+    return build_pack(*kind, args[2], args[3], append, &error) ? 0 : fail(error);
   }
   if (args.size() == 2 && args[0] == "list") return list(args[1]);
   if (args.size() == 4 && args[0] == "extract") return extract(args[1], args[2], args[3]);

@@ -1,6 +1,6 @@
 // Building a pack in a staging folder beside it, then putting it in place whole.
 //
-// The engine's packers (kuDraw::Convert for pictures) read the folder they are given relative to
+// The engine's packers (kuDraw::Convert for pictures, kuSound::MakePack for sounds) read the folder they are given relative to
 // the program directory and name each entry by its file name; they leave a file out with a
 // report, a DEBUG.TXT line or silently. The tool gives them a staging folder that links to the
 // files (so entry paths are the bare names, and the files' own folder is never written to) and
@@ -27,6 +27,12 @@
 #include "layouts.h"
 #include "platform/dir_search.h"
 #include "platform/sjis.h"
+
+// The sound engine is a module of its own; a build without it packs pictures only.
+#if __has_include("ku/sound/packs.h")
+#include "ku/sound/packs.h"
+#define KU_PACK_SOUNDS 1
+#endif
 
 namespace ku_pack {
 
@@ -91,6 +97,19 @@ std::string lower(std::string text) {
 const PackKind kPictures = {
     "pictures",      "not a BMP picture",       ".BMP", kuDraw::pack::kMaxName, Layout::Pictures,
     kuDraw::Convert, kuDraw::SetConvertProgress};
+
+#ifdef KU_PACK_SOUNDS
+namespace {
+// kuSound::LoadPack refuses names longer than 30 bytes: a longer entry could never be loaded.
+constexpr std::size_t kSoundNameLimit = 30;
+// kuSound::MakePack tells nothing per file, so a sound folder shows no progress.
+const PackKind kSoundKind = {"sounds",        "not a WAV sound", ".WAV", kSoundNameLimit,
+                             Layout::Sounds, kuSound::MakePack, nullptr};
+}  // namespace
+const PackKind* const kSounds = &kSoundKind;
+#else
+const PackKind* const kSounds = nullptr;
+#endif
 
 bool build_pack(const PackKind& kind, const std::string& pack, const std::string& folder,
                 bool append, std::string* error) {

@@ -1,4 +1,5 @@
-// `ku-pack pictures build`: a pack from the files of a folder, through the engine's own packer.
+// `ku-pack pictures build` and `ku-pack sounds build`: a pack from the files of a folder, through
+// the engine's own packer.
 #pragma once
 
 #include <string>
@@ -21,7 +22,10 @@ struct PackKind {
   void (*set_progress)(void (*report)(int done, int total, const char* file));
 };
 
+// Picture packs through kuDraw::Convert.
 extern const PackKind kPictures;
+// Sound packs through kuSound::MakePack; null in a build of the engine without its sound engine.
+extern const PackKind* const kSounds;
 
 // Builds (or with `append`, extends) the pack at host path `pack` from every file of the host
 // folder `folder` with the kind's extension. On any failure the pack is left as it was and
