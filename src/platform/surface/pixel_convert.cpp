@@ -315,8 +315,8 @@ void convert_pixels(const std::uint8_t* src, int src_pitch, const PixelFormat& f
 namespace {
 
 // Spreads the first `width` pixels of a row over width * scale pixels, from the right end so
-// that no pixel is overwritten before it is read. Rows need not be aligned to the pixel size (a
-// pitch may be any number of bytes), so each pixel moves as bytes.
+// that no pixel is overwritten before it is read.
+// Rows need not be aligned to the pixel size, so pixels move through memcpy.
 template <typename Pixel>
 void widen_row(std::uint8_t* row, int width, int scale) {
   for (int x = width - 1; x >= 0; --x) {
