@@ -1,6 +1,7 @@
 // Companions: the per-frame update of each companion through its states, slots and launches.
 #include "game/companions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -40,6 +41,15 @@ float distance_to_player(const Companion& c) {
   const float dx = player_centre_x() - (c.x + 28.0f);
   const float dy = player_centre_y() - (c.y + 28.0f);
   return std::sqrt(dx * dx + dy * dy);
+}
+
+// A step toward the princess's centre that ends on it at the most. A gathering companion's speeds
+// are twice its starting offsets; without the bound a far one passes her centre on every step and
+// swings around her for ever, and the room change that waits for it never starts its scroll.
+float step_no_further_than(float step, float remaining) {
+  if (step > 0.0f && remaining >= 0.0f) return std::min(step, remaining);
+  if (step < 0.0f && remaining <= 0.0f) return std::max(step, remaining);
+  return step;
 }
 
 void walk_animation(Companion& c, float dt, float step) {
@@ -218,8 +228,14 @@ void companion_update(int i) {
     c.frame_row = companion_facing_for(c.knock_heading);
   } else {
     if (!c.blocked) {
-      c.x += dt * c.vx;
-      c.y += dt * c.vy;
+      float step_x = dt * c.vx;
+      float step_y = dt * c.vy;
+      if (companions.companion_state[i] == kGathering) {
+        step_x = step_no_further_than(step_x, player_centre_x() - (c.x + 28.0f));
+        step_y = step_no_further_than(step_y, player_centre_y() - (c.y + 28.0f));
+      }
+      c.x += step_x;
+      c.y += step_y;
     }
 
     // Any companion the live action frame touches is launched, also one already flying.
