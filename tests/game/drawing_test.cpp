@@ -365,7 +365,9 @@ TEST_P(SoldierPictures, WalkAndIdleColumnsThroughTheFrameTable) {
   ASSERT_GE(r.size(), sc.columns.size()) << runs_text(shown);
   for (std::size_t k = 0; k < sc.columns.size(); ++k) {
     EXPECT_EQ(r[k].first, sc.columns[k]) << k << " " << runs_text(shown);
-    if (k > 0 && k + 1 < r.size()) EXPECT_NEAR(r[k].second, 30.5, 1.0) << k;
+    if (k > 0 && k + 1 < r.size()) {
+      EXPECT_NEAR(r[k].second, 30.5, 1.0) << k;
+    }
   }
 }
 
