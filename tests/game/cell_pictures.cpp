@@ -170,6 +170,12 @@ void write_pictures(const std::filesystem::path& dir) {
       // The frame is black (see-through) over the rooms' window.
       if (p.sheet == kFrame && x >= 16 && x < 784 && y >= 12 && y < 588) return 0;
       const int lx = x % p.cell_w, ly = y % p.cell_h;
+      // A see-through window in each of the princess's cells, where a companion riding on her
+      // (24 pixels in from her corner) shows through.
+      if (p.sheet == kPrincess && lx >= kRideWindow && lx < kRideWindow + 10 && ly >= kRideWindow &&
+          ly < kRideWindow + 10) {
+        return 0xff00ff;
+      }
       const bool border = lx == 0 || ly == 0 || lx == p.cell_w - 1 || ly == p.cell_h - 1;
       return colour_of(p.sheet, x / p.cell_w, y / p.cell_h, border);
     });

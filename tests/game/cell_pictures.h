@@ -63,6 +63,10 @@ std::optional<Cell> drawn_at(int x, int y, int w, int h);
 // they hide almost nothing under them: "" when the ticks of a w x w ring lie exactly at (x, y).
 std::string check_ring(int sheet, int x, int y, int w);
 
+// Each cell of the princess's sheet has a 10 x 10 see-through window this far in from its corner
+// on both axes (her sheet's key colour), clear of the pixels `check` reads.
+inline constexpr int kRideWindow = 56;
+
 // Writes every game picture as a cell picture into `dir`/BMP.
 void write_pictures(const std::filesystem::path& dir);
 

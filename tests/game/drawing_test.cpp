@@ -625,4 +625,43 @@ TEST_F(Drawing, ArrowsShowTheColumnOfTheLatestAngle) {
   }
 }
 
+// Riding on the princess through the scroll, the companions walk on with a step of 0.6 s; the
+// last one drawn shows through the window in her picture.
+TEST_F(Drawing, RidingCompanionsStepEverySixTenthsOfASecond) {
+  start_drawing();
+  remove_enemies();
+  player.player_x = 740;
+  player.player_y = 250;
+  for (int i = 0; i < 3; ++i) place_companion_near_player(i, -20.0f - 10.0f * i, 0);
+  frames(1);
+  ASSERT_GT(frames_until([] {
+              for (int i = 0; i < 3; ++i) {
+                if (companions.companion_state[i] != kRiding) return false;
+              }
+              return true;
+            }, 60), 0);
+  std::vector<int> shown;
+  while (world.room_scroll == 1 && shown.size() < 90) {
+    frames(1);
+    const int wx = trunc_of(player.player_x) + cells::kRideWindow + 5;
+    const int wy = trunc_of(player.player_y) + cells::kRideWindow + 5;
+    const cells::Sample s = cells::sample(wx, wy);
+    shown.push_back(s.cell && s.cell->sheet == cells::kCompanion2 && companions.companion_state[2] == kRiding
+                        ? s.cell->col
+                        : -1);
+  }
+  // The riding pictures are over once the scroll ends and they spread.
+  while (!shown.empty() && shown.back() == -1) shown.pop_back();
+  // The frame they all ride the last one may still be drawn where it gathered.
+  while (!shown.empty() && shown.front() == -1) shown.erase(shown.begin());
+  for (int col : shown) EXPECT_NE(col, -1) << runs_text(shown);
+  const auto r = runs(shown);
+  ASSERT_GE(r.size(), 2u) << runs_text(shown);
+  for (std::size_t k = 1; k + 1 < r.size(); ++k) EXPECT_NEAR(r[k].second, 36, 1) << runs_text(shown);
+  for (std::size_t k = 0; k + 1 < r.size(); ++k) {
+    EXPECT_EQ(r[k + 1].first, r[k].first == 5 ? 2 : r[k].first + 1) << runs_text(shown);
+  }
+  EXPECT_GT(r[0].second + r[1].second, 36) << runs_text(shown);
+}
+
 }  // namespace
