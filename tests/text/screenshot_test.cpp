@@ -124,8 +124,10 @@ TEST_F(ScreenshotTest, SizesWhoseFileWouldPassTwoGibibytesAreRefusedAndReported)
       {"max_by_max.bmp", INT_MAX, INT_MAX},
       {"wide.bmp", INT_MAX, 1},
       {"tall.bmp", 1, INT_MAX},  // 4 bytes a row
-      // S = 2400: 58 + 2400 x 894785 = 2147484058, just past 2^31.
+      // S = 2400: 2400 x 894785 = 2147484000, just past 2^31.
       {"just_past.bmp", 800, 894785},
+      // S = 2147483592 = 2^31 - 56 in one row: the pixels fit, the 58 header bytes do not.
+      {"header_past.bmp", 715827864, 1},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.name);
