@@ -9,6 +9,7 @@
 #include "game/enemies.h"
 #include "game/game_math.h"
 #include "game/hits.h"
+#include "game/overlays.h"
 #include "game/player.h"
 #include "game/world.h"
 #include "ku/draw.h"
@@ -94,7 +95,7 @@ int choose_slot_for(int i) {
 
 void launch(int i, int result, int player_facing) {
   Companion& c = companions.companion[i];
-  kuDraw::Print(trunc_int(c.x), trunc_int(c.y - 10.0f), "あたった！！");
+  if (overlays.shown) kuDraw::Print(trunc_int(c.x), trunc_int(c.y - 10.0f), "あたった！！");
   c.launch_facing = player_facing;
   c.anim_count = 0;
   c.flight_dist = 0.0f;
@@ -264,7 +265,7 @@ void companion_update(int i) {
     kuDraw::Blit(trunc_int(c.x), trunc_int(c.y), pictures.obj_damenzu[i], sx, sy, sx + kSize,
                  sy + kSize);
   }
-  kuDraw::Print(100 + 50 * i, 200, "%d=%d", i, companions.companion_state[i]);
+  if (overlays.shown) kuDraw::Print(100 + 50 * i, 200, "%d=%d", i, companions.companion_state[i]);
 }
 
 void companion_follow_check(int i) {

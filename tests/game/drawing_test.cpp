@@ -10,6 +10,7 @@
 #include "game/arrows.h"
 #include "game/companions.h"
 #include "game/enemies.h"
+#include "game/hits.h"
 #include "game/player.h"
 #include "game/world.h"
 #include "game_fixture.h"
@@ -662,6 +663,113 @@ TEST_F(Drawing, RidingCompanionsStepEverySixTenthsOfASecond) {
     EXPECT_EQ(r[k + 1].first, r[k].first == 5 ? 2 : r[k].first + 1) << runs_text(shown);
   }
   EXPECT_GT(r[0].second + r[1].second, 36) << runs_text(shown);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Debug overlays --------------------------------------------------------------------------
+
+constexpr int kVkC = 'C';
+
+// White pixels (the overlays' text colour; no cell picture has it) inside a rectangle.
+int white_in(const Rect& r) {
+  const std::uint32_t white = GameTest::pixel_of_rgb(255, 255, 255);
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) n += GameTest::pixel(x, y) == white ? 1 : 0;
+  }
+  return n;
+}
+int white_on_screen() { return white_in({0, 0, 800, 600}); }
+
+// The overlays show from the start; each press of F3 (not a held key) hides or shows them all:
+// the companions' states, the princess's frame, the soldiers' lines and the launch message.
+TEST_F(Drawing, FThreeHidesAndShowsTheDebugOverlays) {
+  start_drawing();
+  const Rect states{100, 200, 300, 216}, frame{500, 200, 530, 216}, soldier_a{16, 20, 80, 34};
+  frames(1);
+  EXPECT_GT(white_in(states), 0);
+  EXPECT_GT(white_in(frame), 0);
+  EXPECT_GT(white_in(soldier_a), 0);
+
+  hold(kuSystem::kVkF3);
+  for (int n = 0; n < 30; ++n) {
+    frames(1);
+    ASSERT_EQ(white_on_screen(), 0) << n;
+  }
+  // A launch while hidden prints nothing either.
+  release(kuSystem::kVkF3);
+  player.player_x = 350;
+  player.player_y = 250;
+  place_companion_near_player(0, -36, 0);
+  hold(kVkC);
+  frames(1);
+  release(kVkC);
+  bool launched = false;
+  for (int n = 0; n < 40; ++n) {
+    frames(1);
+    launched = launched || companions.companion_state[0] == kFlying;
+    ASSERT_EQ(white_on_screen(), 0) << n;
+  }
+  EXPECT_TRUE(launched);
+
+  hold(kuSystem::kVkF3);
+  frames(1);
+  EXPECT_GT(white_in(states), 0);
+  EXPECT_GT(white_in(frame), 0);
+  // Held, the key does not flip them again.
+  frames(20);
+  EXPECT_GT(white_in(states), 0);
+}
+
+// The swing's hit message is printed at (0, 40) only while the overlays show.
+TEST_F(Drawing, TheSwingsHitMessageFollowsTheOverlays) {
+  start_drawing();
+  remove_enemies();
+  const Rect message{16, 40, 90, 56};
+  for (bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    if (!shown) {
+      hold(kuSystem::kVkF3);
+      frames(1);
+      release(kuSystem::kVkF3);
+    }
+    frames(1);
+    ASSERT_EQ(white_in(message), 0);
+    // Soldier A's last swing frame, facing right, with companion 0 at its reference point.
+    SoldierEnemy& s = enemies.soldier_a;
+    s.act = kActAttack;
+    s.frame = 6;
+    s.facing = 2;
+    enemies.enemy_x[0] = 300;
+    enemies.enemy_y[0] = 100;
+    companions.companion[0].x = 300;
+    companions.companion[0].y = 76;
+    soldier_swing();
+    EXPECT_EQ(white_in(message) > 0, shown);
+    EXPECT_EQ(companions.companion[0].hit_lock, 1);
+    companions.companion[0].hit_lock = 0;
+  }
+}
+
+// The launch message is printed above the launched companion while the overlays show.
+TEST_F(Drawing, TheLaunchMessageShowsAboveTheCompanion) {
+  start_drawing();
+  remove_enemies();
+  player.player_x = 350;
+  player.player_y = 250;
+  place_companion_near_player(0, -36, 0);
+  frames(1);
+  hold(kVkC);
+  frames(1);
+  release(kVkC);
+  ASSERT_GT(frames_until([] { return companions.companion_state[0] == kFlying; }, 60), 0);
+  // Printed at the position the launch frame had, 10 pixels above it; the flight has moved the
+  // companion on by one step since.
+  const int x = trunc_of(companions.companion[0].x), y = trunc_of(companions.companion[0].y);
+  EXPECT_GT(white_in({x, y - 20, x + 60, y}), 0);
 }
 
 }  // namespace
