@@ -191,4 +191,23 @@ TEST_F(TextTest, SmoothShadowLiesTwoPixelsOffInTheDoubledBuffer) {
   kuDraw::SmoothTextEnd();
 }
 
+
+// A black shadow in a smooth block is lifted to 0x101010 like the glyph colour: black is the
+// doubled buffer's see-through colour, so it would otherwise vanish.
+TEST_F(TextTest, SmoothBlackShadowIsGuardedInTheDoubledBuffer) {
+  open_display();
+  const platform::Surface& buffer = object(kuDraw::kObjectFontBuffer);
+  const platform::Rect area{0, 0, 160, 100};
+  kuDraw::SmoothTextBegin(kuDraw::kFaceGothic, 16);
+  kuDraw::TextColor(0xFFFFFF, 0x0000FF, 1);
+  kuDraw::SmoothText(10, 10, 700, 500, "影", 0);
+  const Pixels glyph = pixels_equal(buffer, area, pixel_of(0xFFFFFF));
+  ASSERT_GT(glyph.size(), 50u);
+  kuDraw::TextColor(0xFFFFFF, 0x000000, 1);
+  kuDraw::SmoothText(10, 10, 700, 500, "影", 0x100);
+  EXPECT_EQ(pixels_equal(buffer, area, pixel_of(0xFFFFFF)), glyph);
+  EXPECT_EQ(pixels_equal(buffer, area, pixel_of(0x101010)), without(shifted(glyph, 2, 2), glyph));
+  kuDraw::SmoothTextEnd();
+}
+
 }  // namespace
