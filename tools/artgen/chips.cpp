@@ -63,7 +63,7 @@ struct Texturer {
     switch (c) {
       case Terrain::grass: {
         // Variants 2 and 3 are the darker patches of the meadow.
-        float r = h(x, y, 1), dark = key.variant >= 2 ? 0.12f : 0.0f;
+        float r = h(x, y, 1), dark = key.variant >= 2 ? 0.05f : 0.0f;
         if (r < 0.06f - dark * 0.3f) return pal("lime");
         if (r < 0.13f + dark) return pal("forest");
         if (h(x, y + 1, 1) < 0.06f) return pal("forest");  // a shadow under each light blade
