@@ -318,6 +318,17 @@ TEST_F(Companions, VCallsWaitingAndFollowingCompanionsWithinReachToFreeSlots) {
   frames(1);
   EXPECT_NE(companions.companion_state[2], kFollowing);
   release('V');
+  frames(2);
+
+  // A following companion is called again: its slot is chosen anew from where it stands.
+  companions.companion_state[1] = kFollowing;
+  companions.companion_slot[1] = 1;
+  place_companion_near_player(1, -120, 0);
+  hold('V');
+  frames(1);
+  EXPECT_EQ(companions.companion_state[1], kFollowing);
+  EXPECT_EQ(companions.companion_slot[1], 3);
+  release('V');
 }
 
 }  // namespace
