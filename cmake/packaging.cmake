@@ -4,15 +4,16 @@
 set(KU_PACKAGE_VERSION 0.1.0)
 
 # pkg-config file: the static library needs the libraries the platform layer uses.
-set(KU_PC_REQUIRES "sdl2 freetype2 fontconfig x11 xext")
+set(KU_PC_REQUIRES "sdl2 freetype2 fontconfig x11 xext fluidsynth")
 set(KU_PC_LIBS "-lku -lku_platform")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/ku.pc.in ${CMAKE_BINARY_DIR}/ku.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/ku.pc DESTINATION lib/pkgconfig COMPONENT dev)
 install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright DESTINATION share/doc/libku-dev
   COMPONENT dev)
 
-# The engine's tools, under the names developers type, as they are added to the tree.
-foreach(tool ku-pack ku-gallery)
+# The engine's tools, under the names developers type, as they are added to the tree (ku-pack
+# installs itself, into this same component).
+foreach(tool ku-gallery)
   string(REPLACE "-" "_" target_name ${tool})
   foreach(candidate ${tool} ${target_name})
     if(TARGET ${candidate})
@@ -59,7 +60,8 @@ set(CPACK_COMPONENT_GAME_DESCRIPTION "action game: a princess and her three comp
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libku-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
-  "libsdl2-dev, libfreetype-dev, libfontconfig-dev, libx11-dev, libxext-dev, pkg-config")
+  "libsdl2-dev, libfreetype-dev, libfontconfig-dev, libx11-dev, libxext-dev, libfluidsynth-dev,
+  pkg-config")
 set(CPACK_COMPONENT_DEV_DESCRIPTION "ku 2D game engine: headers, static library and tools
  The ku engine (shell, graphics, sound) as a static library with its headers, a CMake package
  (find_package(ku)), a pkg-config file (ku) and the engine's tools.")
