@@ -34,6 +34,14 @@ for f in usr/games/picopoko usr/lib/games/picopoko/picopoko usr/lib/games/picopo
          usr/lib/pkgconfig/ku.pc usr/share/doc/libku-dev/copyright; do
   [[ -e "$root/$f" ]] || fail "$f is not in the packages"
 done
+# The engine's tools go with the developers' package, each as it is built, and run from there.
+for tool in ku-pack ku-gallery; do
+  if [[ -x "$build/$tool" && ! -x "$root/usr/bin/$tool" ]]; then fail "$tool is built but not packaged"; fi
+done
+if [[ -x "$root/usr/bin/ku-pack" ]]; then
+  said=$("$root/usr/bin/ku-pack" list "$work/none.pak" 2>&1 || true)
+  [[ "$said" == *"none.pak: cannot be read"* ]] || fail "the packaged ku-pack does not run: $said"
+fi
 grep -q '^Exec=picopoko$' "$root/usr/share/applications/picopoko.desktop" || fail "desktop entry"
 head -c 9 "$root/usr/share/pixmaps/picopoko.xpm" | grep -q '/\* XPM \*/' || fail "icon is no XPM"
 
