@@ -1,0 +1,36 @@
+// Inner loops of the colour-effect blits that run over whole rows: half blend, weighted blend of
+// full channels and additive blend of 5-bit components, vectorised where the processor allows.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::effect_rows {
+
+// Channel layout of a pixel: full channel c = (p >> shift[c]) & max[c]; its top five bits start
+// at bit top5[c].
+struct Channels {
+  int shift[3];
+  std::uint32_t max[3];
+  int top5[3];
+};
+
+// Every row function skips source pixels of value 0 (transparent) and leaves their destination.
+
+// d = ((s >> 1) & half) + ((d >> 1) & half).
+void half_blend(const std::uint16_t* s, std::uint16_t* d, int width, std::uint16_t half);
+void half_blend(const std::uint32_t* s, std::uint32_t* d, int width, std::uint32_t half);
+
+// Full channels: d_c = trunc(s_c x a[c] + d_c x b[c]), products and sum in double.
+void weighted_blend(const std::uint16_t* s, std::uint16_t* d, int width, const Channels& ch,
+                    const float a[3], const float b[3]);
+void weighted_blend(const std::uint32_t* s, std::uint32_t* d, int width, const Channels& ch,
+                    const float a[3], const float b[3]);
+
+// 16-bit pixels, 5-bit components: d_c = min(31, s_c + d_c), put back at top5[c].
+void add_blend(const std::uint16_t* s, std::uint16_t* d, int width, const Channels& ch);
+
+// Vector loops on (true, the default where the processor has them) or plain loops only; tests
+// run both. Returns the previous setting.
+bool use_vector_rows(bool on);
+
+}  // namespace platform::effect_rows
