@@ -15,9 +15,9 @@ struct Span {
   int begin, end;
 };
 Span block(int at, int size, int length) {
-  int begin = at + size > length ? length - size : at;
-  begin = std::max(begin, 0);
-  return {begin, static_cast<int>(std::min<long long>(static_cast<long long>(begin) + size, length))};
+  const long long end = static_cast<long long>(at) + size;
+  const long long begin = std::max<long long>(end > length ? length - static_cast<long long>(size) : at, 0);
+  return {static_cast<int>(begin), static_cast<int>(std::min<long long>(begin + size, length))};
 }
 
 }  // namespace
