@@ -157,6 +157,10 @@ TEST_P(Regions, NoiseAddsTheShiftedTableValuesLimitedTo31) {
   EXPECT_EQ(at(1, 0), c5(0, 4, 0));
   EXPECT_EQ(random_effects.noise_rgb, 2);
   EXPECT_EQ(random_effects.noise, 7);
+  // Red and blue only (entry 2: value 2, shift 1 adds 4); green keeps its 5.
+  fill_back(c5(3, 5, 30));
+  kuDraw::NoiseRGB(1, 0, 1, 1, 0, 0, 1, 1);
+  EXPECT_EQ(at(0, 0), c5(7, 5, 31));
 }
 
 TEST_P(Regions, Zoom2CoversTwiceTheRegionFromItsCorner) {
