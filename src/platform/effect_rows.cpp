@@ -43,13 +43,32 @@ void weighted_plain(const P* s, P* d, int from, int width, const Channels& ch, c
   }
 }
 
-void add_plain(const std::uint16_t* s, std::uint16_t* d, int from, int width, const Channels& ch) {
+unsigned component_plain(ComponentOp op, unsigned sc, unsigned dc, unsigned sr, int k) {
+  const unsigned ku = static_cast<unsigned>(k);
+  switch (op) {
+    case ComponentOp::CrossFade: return (sc > ku ? sc - ku : 0) + (dc > 31 - ku ? dc - (31 - ku) : 0);
+    case ComponentOp::AddLevel: return std::min(31u, (sc > ku ? sc - ku : 0) + dc);
+    case ComponentOp::Darken: return sc > ku ? sc - ku : 0;
+    case ComponentOp::Shadow: return dc > sr ? dc - sr : 0;
+    case ComponentOp::Grey: break;
+  }
+  return 0;
+}
+
+void components_plain(const std::uint16_t* s, std::uint16_t* d, int from, int width,
+                      const Channels& ch, ComponentOp op, const int k[3]) {
   for (int i = from; i < width; ++i) {
     if (s[i] == 0) continue;
+    unsigned sc[3], dc[3];
+    for (int c = 0; c < 3; ++c) {
+      sc[c] = (s[i] >> ch.top5[c]) & 31u;
+      dc[c] = (d[i] >> ch.top5[c]) & 31u;
+    }
     unsigned out = 0;
     for (int c = 0; c < 3; ++c) {
-      const unsigned sum = ((s[i] >> ch.top5[c]) & 31u) + ((d[i] >> ch.top5[c]) & 31u);
-      out |= std::min(sum, 31u) << ch.top5[c];
+      const unsigned v = op == ComponentOp::Grey ? (sc[0] + sc[1] + sc[2]) / 3
+                                                  : component_plain(op, sc[c], dc[c], sc[0], k[c]);
+      out |= v << ch.top5[c];
     }
     d[i] = static_cast<std::uint16_t>(out);
   }
@@ -120,48 +139,6 @@ __attribute__((target("avx2"))) int half_blend_avx2(const std::uint32_t* s, std:
   return i;
 }
 
-int add_sse2(const std::uint16_t* s, std::uint16_t* d, int width, const Channels& ch) {
-  const __m128i m31 = _mm_set1_epi16(31);
-  __m128i at[3];
-  for (int c = 0; c < 3; ++c) at[c] = _mm_cvtsi32_si128(ch.top5[c]);
-  int i = 0;
-  for (; i + 8 <= width; i += 8) {
-    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    __m128i out = _mm_setzero_si128();
-    for (int c = 0; c < 3; ++c) {
-      const __m128i sc = _mm_and_si128(_mm_srl_epi16(sv, at[c]), m31);
-      const __m128i dc = _mm_and_si128(_mm_srl_epi16(dv, at[c]), m31);
-      out = _mm_or_si128(out, _mm_sll_epi16(_mm_min_epi16(_mm_add_epi16(sc, dc), m31), at[c]));
-    }
-    const __m128i zero = _mm_cmpeq_epi16(sv, _mm_setzero_si128());
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), keep_where_zero(zero, out, dv));
-  }
-  return i;
-}
-
-__attribute__((target("avx2"))) int add_avx2(const std::uint16_t* s, std::uint16_t* d, int width,
-                                             const Channels& ch) {
-  const __m256i m31 = _mm256_set1_epi16(31);
-  __m128i at[3];
-  for (int c = 0; c < 3; ++c) at[c] = _mm_cvtsi32_si128(ch.top5[c]);
-  int i = 0;
-  for (; i + 16 <= width; i += 16) {
-    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-    __m256i out = _mm256_setzero_si256();
-    for (int c = 0; c < 3; ++c) {
-      const __m256i sc = _mm256_and_si256(_mm256_srl_epi16(sv, at[c]), m31);
-      const __m256i dc = _mm256_and_si256(_mm256_srl_epi16(dv, at[c]), m31);
-      out = _mm256_or_si256(
-          out, _mm256_sll_epi16(_mm256_min_epi16(_mm256_add_epi16(sc, dc), m31), at[c]));
-    }
-    const __m256i zero = _mm256_cmpeq_epi16(sv, _mm256_setzero_si256());
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(out, dv, zero));
-  }
-  return i;
-}
-
 // Eight pixels widened to 32-bit lanes: the weighted sum per channel in double (two halves of
 // four), truncated like the plain loop; gives the eight results in 32-bit lanes.
 __attribute__((target("avx2"))) inline __m256i weighted8(__m256i sv, __m256i dv,
@@ -228,6 +205,95 @@ __attribute__((target("avx2"))) int weighted_avx2(const std::uint32_t* s, std::u
   return i;
 }
 
+// The component operations on sixteen 16-bit lanes (eight for the SSE2 form below). The
+// saturating subtraction gives max(0, a - b) in one step; a third of a sum up to 93 is
+// (n x 171) >> 9.
+__attribute__((target("avx2"))) int components_avx2(const std::uint16_t* s, std::uint16_t* d,
+                                                    int width, const Channels& ch, ComponentOp op,
+                                                    const int k[3]) {
+  const __m256i m31 = _mm256_set1_epi16(31), third = _mm256_set1_epi16(171);
+  __m128i at[3];
+  __m256i kv[3], kd[3];
+  for (int c = 0; c < 3; ++c) {
+    at[c] = _mm_cvtsi32_si128(ch.top5[c]);
+    kv[c] = _mm256_set1_epi16(static_cast<short>(k[c]));
+    kd[c] = _mm256_set1_epi16(static_cast<short>(31 - k[c]));
+  }
+  int i = 0;
+  for (; i + 16 <= width; i += 16) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    __m256i sc[3], dc[3];
+    for (int c = 0; c < 3; ++c) {
+      sc[c] = _mm256_and_si256(_mm256_srl_epi16(sv, at[c]), m31);
+      dc[c] = _mm256_and_si256(_mm256_srl_epi16(dv, at[c]), m31);
+    }
+    const __m256i grey = _mm256_srli_epi16(
+        _mm256_mullo_epi16(_mm256_add_epi16(_mm256_add_epi16(sc[0], sc[1]), sc[2]), third), 9);
+    __m256i out = _mm256_setzero_si256();
+    for (int c = 0; c < 3; ++c) {
+      __m256i v;
+      switch (op) {
+        case ComponentOp::CrossFade:
+          v = _mm256_add_epi16(_mm256_subs_epu16(sc[c], kv[c]), _mm256_subs_epu16(dc[c], kd[c]));
+          break;
+        case ComponentOp::AddLevel:
+          v = _mm256_min_epi16(_mm256_add_epi16(_mm256_subs_epu16(sc[c], kv[c]), dc[c]), m31);
+          break;
+        case ComponentOp::Darken: v = _mm256_subs_epu16(sc[c], kv[c]); break;
+        case ComponentOp::Shadow: v = _mm256_subs_epu16(dc[c], sc[0]); break;
+        default: v = grey; break;
+      }
+      out = _mm256_or_si256(out, _mm256_sll_epi16(v, at[c]));
+    }
+    const __m256i zero = _mm256_cmpeq_epi16(sv, _mm256_setzero_si256());
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(out, dv, zero));
+  }
+  return i;
+}
+
+int components_sse2(const std::uint16_t* s, std::uint16_t* d, int width, const Channels& ch,
+                    ComponentOp op, const int k[3]) {
+  const __m128i m31 = _mm_set1_epi16(31), third = _mm_set1_epi16(171);
+  __m128i at[3], kv[3], kd[3];
+  for (int c = 0; c < 3; ++c) {
+    at[c] = _mm_cvtsi32_si128(ch.top5[c]);
+    kv[c] = _mm_set1_epi16(static_cast<short>(k[c]));
+    kd[c] = _mm_set1_epi16(static_cast<short>(31 - k[c]));
+  }
+  int i = 0;
+  for (; i + 8 <= width; i += 8) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i sc[3], dc[3];
+    for (int c = 0; c < 3; ++c) {
+      sc[c] = _mm_and_si128(_mm_srl_epi16(sv, at[c]), m31);
+      dc[c] = _mm_and_si128(_mm_srl_epi16(dv, at[c]), m31);
+    }
+    const __m128i grey =
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_add_epi16(_mm_add_epi16(sc[0], sc[1]), sc[2]), third), 9);
+    __m128i out = _mm_setzero_si128();
+    for (int c = 0; c < 3; ++c) {
+      __m128i v;
+      switch (op) {
+        case ComponentOp::CrossFade:
+          v = _mm_add_epi16(_mm_subs_epu16(sc[c], kv[c]), _mm_subs_epu16(dc[c], kd[c]));
+          break;
+        case ComponentOp::AddLevel:
+          v = _mm_min_epi16(_mm_add_epi16(_mm_subs_epu16(sc[c], kv[c]), dc[c]), m31);
+          break;
+        case ComponentOp::Darken: v = _mm_subs_epu16(sc[c], kv[c]); break;
+        case ComponentOp::Shadow: v = _mm_subs_epu16(dc[c], sc[0]); break;
+        default: v = grey; break;
+      }
+      out = _mm_or_si128(out, _mm_sll_epi16(v, at[c]));
+    }
+    const __m128i zero = _mm_cmpeq_epi16(sv, _mm_setzero_si128());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), keep_where_zero(zero, out, dv));
+  }
+  return i;
+}
+
 #endif  // __SSE2__
 
 }  // namespace
@@ -268,13 +334,22 @@ void weighted_blend(const std::uint32_t* s, std::uint32_t* d, int width, const C
   weighted_plain(s, d, i, width, ch, a, b);
 }
 
-void add_blend(const std::uint16_t* s, std::uint16_t* d, int width, const Channels& ch) {
+void component_blend(const std::uint16_t* s, std::uint16_t* d, int width, const Channels& ch,
+                     ComponentOp op, const int k[3]) {
   int i = 0;
 #if defined(__SSE2__)
-  if (vectors_on) i = has_avx2() ? add_avx2(s, d, width, ch) : 0;
-  if (vectors_on) i += add_sse2(s + i, d + i, width - i, ch);
+  if (vectors_on) i = has_avx2() ? components_avx2(s, d, width, ch, op, k) : 0;
+  if (vectors_on) i += components_sse2(s + i, d + i, width - i, ch, op, k);
 #endif
-  add_plain(s, d, i, width, ch);
+  components_plain(s, d, i, width, ch, op, k);
+}
+
+bool vector_rows() {
+#if defined(__SSE2__)
+  return vectors_on;
+#else
+  return false;
+#endif
 }
 
 bool use_vector_rows(bool on) {

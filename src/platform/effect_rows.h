@@ -1,5 +1,5 @@
 // Inner loops of the colour-effect blits that run over whole rows: half blend, weighted blend of
-// full channels and additive blend of 5-bit components, vectorised where the processor allows.
+// full channels and the blends of 5-bit components, vectorised where the processor allows.
 #pragma once
 
 #include <cstdint>
@@ -26,11 +26,22 @@ void weighted_blend(const std::uint16_t* s, std::uint16_t* d, int width, const C
 void weighted_blend(const std::uint32_t* s, std::uint32_t* d, int width, const Channels& ch,
                     const float a[3], const float b[3]);
 
-// 16-bit pixels, 5-bit components: d_c = min(31, s_c + d_c), put back at top5[c].
-void add_blend(const std::uint16_t* s, std::uint16_t* d, int width, const Channels& ch);
+// 16-bit pixels, 5-bit components s_c, d_c of each pixel (put back at top5[c]), with k[c] per
+// channel (0..31):
+enum class ComponentOp {
+  CrossFade,  // max(0, s_c - k_c) + max(0, d_c - (31 - k_c))
+  AddLevel,   // min(31, max(0, s_c - k_c) + d_c)
+  Darken,     // max(0, s_c - k_c)
+  Shadow,     // max(0, d_c - s_R)
+  Grey,       // (s_R + s_G + s_B) / 3 in every channel
+};
+void component_blend(const std::uint16_t* s, std::uint16_t* d, int width, const Channels& ch,
+                     ComponentOp op, const int k[3]);
 
 // Vector loops on (true, the default where the processor has them) or plain loops only; tests
 // run both. Returns the previous setting.
 bool use_vector_rows(bool on);
+// Whether the vector loops are on and the processor has them (SSE2 at least).
+bool vector_rows();
 
 }  // namespace platform::effect_rows

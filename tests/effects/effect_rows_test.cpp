@@ -54,10 +54,18 @@ TEST(EffectRows, VectorLoopsEqualThePlainLoops) {
                      "half 565");
       same_both_ways(s32, d32, [](auto s, auto d, int w) { rows::half_blend(s, d, w, 0x7F7F7F); },
                      "half 8888");
-      same_both_ways(s16, d16, [](auto s, auto d, int w) { rows::add_blend(s, d, w, k565); },
-                     "add 565");
-      same_both_ways(s16, d16, [](auto s, auto d, int w) { rows::add_blend(s, d, w, k555); },
-                     "add 555");
+      using Op = rows::ComponentOp;
+      const int ks[][3] = {{0, 0, 0}, {31, 31, 31}, {15, 3, 27}};
+      for (Op op : {Op::CrossFade, Op::AddLevel, Op::Darken, Op::Shadow, Op::Grey}) {
+        for (const auto& k : ks) {
+          same_both_ways(s16, d16, [&](auto s, auto d, int w) {
+            rows::component_blend(s, d, w, k565, op, k);
+          }, "components 565");
+          same_both_ways(s16, d16, [&](auto s, auto d, int w) {
+            rows::component_blend(s, d, w, k555, op, k);
+          }, "components 555");
+        }
+      }
       for (const auto& a : weights) {
         const float b[3] = {1.0f - a[0], 1.0f - a[1], 1.0f - a[2]};
         const float none[3] = {0, 0, 0};

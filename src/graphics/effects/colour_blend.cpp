@@ -10,6 +10,24 @@ using namespace effects;
 
 namespace {
 
+using platform::effect_rows::ComponentOp;
+
+// 16-bit rows go through the vector loops when they are on (the same arithmetic as the tables);
+// false leaves the rows to the table loop.
+template <class Rows>
+bool vector_component_rows(const Rows& rows, ComponentOp op, const int k[3]) {
+  if constexpr (sizeof(typename Rows::Pixel) == 2) {
+    if (platform::effect_rows::vector_rows()) {
+      const auto ch = row_channels(display.pixel);
+      for (int j = 0; j < rows.h; ++j) {
+        platform::effect_rows::component_blend(rows.src_row(j), rows.dst_row(j), rows.w, ch, op, k);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
 // Alpha blend of full channels with one weight per channel: the destination weight is 1 - a held
 // as a float, the products are formed in double and the sum truncated.
 int alpha_blend(int x, int y, float ar, float ag, float ab, int object, int sx1, int sy1, int sx2,
@@ -28,6 +46,7 @@ int cross_fade(int x, int y, int lr, int lg, int lb, int object, int sx1, int sy
                int sy2) {
   const int k[3] = {31 - level(lr), 31 - level(lg), 31 - level(lb)};
   return SpriteEffect(x, y, object, sx1, sy1, sx2, sy2, [&](const auto& rows, const auto& ch) {
+    if (vector_component_rows(rows, ComponentOp::CrossFade, k)) return;
     for (int j = 0; j < rows.h; ++j) {
       const auto* s = rows.src_row(j);
       auto* d = rows.dst_row(j);
@@ -46,16 +65,8 @@ int cross_fade(int x, int y, int lr, int lg, int lb, int object, int sx1, int sy
 int add_blend(int x, int y, int k, int object, int sx1, int sy1, int sx2, int sy2) {
   return SpriteEffect(x, y, object, sx1, sy1, sx2, sy2, [&](const auto& rows, const auto& ch) {
     using P = std::remove_const_t<std::remove_pointer_t<decltype(rows.dst)>>;
-    // The plain sum of 16-bit pixels' components runs whole rows in the vector loop.
-    if constexpr (sizeof(P) == 2) {
-      if (k == 0) {
-        const auto rc = row_channels(display.pixel);
-        for (int j = 0; j < rows.h; ++j) {
-          platform::effect_rows::add_blend(rows.src_row(j), rows.dst_row(j), rows.w, rc);
-        }
-        return;
-      }
-    }
+    const int ks[3] = {k, k, k};
+    if (vector_component_rows(rows, ComponentOp::AddLevel, ks)) return;
     for (int j = 0; j < rows.h; ++j) {
       const P* s = rows.src_row(j);
       P* d = rows.dst_row(j);
@@ -87,6 +98,7 @@ int darken(int x, int y, int lr, int lg, int lb, int object, int sx1, int sy1, i
   const int k[3] = {31 - level(lr), 31 - level(lg), 31 - level(lb)};
   return SpriteEffect(x, y, object, sx1, sy1, sx2, sy2, [&](const auto& rows, const auto& ch) {
     using P = std::remove_const_t<std::remove_pointer_t<decltype(rows.dst)>>;
+    if (vector_component_rows(rows, ComponentOp::Darken, k)) return;
     for (int j = 0; j < rows.h; ++j) {
       const P* s = rows.src_row(j);
       P* d = rows.dst_row(j);
@@ -142,6 +154,8 @@ int Shadow(int x, int y, int object, int sx1, int sy1, int sx2, int sy2) {
   // The source's red component is the darkness taken off every channel.
   return SpriteEffect(x, y, object, sx1, sy1, sx2, sy2, [&](const auto& rows, const auto& ch) {
     using P = std::remove_const_t<std::remove_pointer_t<decltype(rows.dst)>>;
+    const int none[3] = {0, 0, 0};
+    if (vector_component_rows(rows, ComponentOp::Shadow, none)) return;
     for (int j = 0; j < rows.h; ++j) {
       const P* s = rows.src_row(j);
       P* d = rows.dst_row(j);
@@ -195,6 +209,8 @@ int Grey(int x, int y, int object, int sx1, int sy1, int sx2, int sy2) {
   // The grey level is a third of the three 5-bit components' sum.
   return SpriteEffect(x, y, object, sx1, sy1, sx2, sy2, [&](const auto& rows, const auto& ch) {
     using P = std::remove_const_t<std::remove_pointer_t<decltype(rows.dst)>>;
+    const int none[3] = {0, 0, 0};
+    if (vector_component_rows(rows, ComponentOp::Grey, none)) return;
     for (int j = 0; j < rows.h; ++j) {
       const P* s = rows.src_row(j);
       P* d = rows.dst_row(j);
