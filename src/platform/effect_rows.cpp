@@ -4,6 +4,7 @@
 #include "platform/effect_rows.h"
 
 #include <algorithm>
+#include <cmath>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -29,8 +30,9 @@ void half_blend_plain(const P* s, P* d, int from, int width, P half) {
 }
 
 template <class P>
-void weighted_plain(const P* s, P* d, int from, int width, const Channels& ch, const float a[3],
-                    const float b[3]) {
+void weighted_plain(const P* s, P* d, int from, int width, const Channels& ch, const Weights& w) {
+  const float* a = w.a;
+  const float* b = w.b;
   for (int i = from; i < width; ++i) {
     if (s[i] == 0) continue;
     std::uint32_t out = 0;
@@ -161,6 +163,47 @@ __attribute__((target("avx2"))) inline __m256i weighted8(__m256i sv, __m256i dv,
     out = _mm256_or_si256(out, _mm256_sll_epi32(_mm256_set_m128i(r_hi, r_lo), sh));
   }
   return out;
+}
+
+// The same eight pixels with the integer weights: two 32-bit multiplies a channel.
+__attribute__((target("avx2"))) inline __m256i weighted8_int(__m256i sv, __m256i dv,
+                                                             const Channels& ch,
+                                                             const __m256i a[3],
+                                                             const __m256i b[3], __m128i k) {
+  __m256i out = _mm256_setzero_si256();
+  for (int c = 0; c < 3; ++c) {
+    const __m128i sh = _mm_cvtsi32_si128(ch.shift[c]);
+    const __m256i m = _mm256_set1_epi32(static_cast<int>(ch.max[c]));
+    const __m256i sc = _mm256_and_si256(_mm256_srl_epi32(sv, sh), m);
+    const __m256i dc = _mm256_and_si256(_mm256_srl_epi32(dv, sh), m);
+    const __m256i sum =
+        _mm256_add_epi32(_mm256_mullo_epi32(sc, a[c]), _mm256_mullo_epi32(dc, b[c]));
+    out = _mm256_or_si256(out, _mm256_sll_epi32(_mm256_srl_epi32(sum, k), sh));
+  }
+  return out;
+}
+
+__attribute__((target("avx2"))) int weighted_int_avx2(const std::uint16_t* s, std::uint16_t* d,
+                                                      int width, const Channels& ch,
+                                                      const Weights& w) {
+  __m256i va[3], vb[3];
+  for (int c = 0; c < 3; ++c) {
+    va[c] = _mm256_set1_epi32(static_cast<int>(w.ia[c]));
+    vb[c] = _mm256_set1_epi32(static_cast<int>(w.ib[c]));
+  }
+  const __m128i k = _mm_cvtsi32_si128(w.k);
+  int i = 0;
+  for (; i + 8 <= width; i += 8) {
+    const __m128i s16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i d16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i zero = _mm_cmpeq_epi16(s16, _mm_setzero_si128());
+    if (_mm_movemask_epi8(zero) == 0xFFFF) continue;
+    const __m256i r =
+        weighted8_int(_mm256_cvtepu16_epi32(s16), _mm256_cvtepu16_epi32(d16), ch, va, vb, k);
+    const __m128i r16 = _mm_packus_epi32(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_blendv_epi8(r16, d16, zero));
+  }
+  return i;
 }
 
 __attribute__((target("avx2"))) int weighted_avx2(const std::uint16_t* s, std::uint16_t* d,
@@ -316,22 +359,56 @@ void half_blend(const std::uint32_t* s, std::uint32_t* d, int width, std::uint32
   half_blend_plain(s, d, i, width, half);
 }
 
+Weights prepare_weights(const Channels& ch, const float a[3], const float b[3]) {
+  Weights w;
+  for (int c = 0; c < 3; ++c) {
+    w.a[c] = a[c];
+    w.b[c] = b[c];
+  }
+  // Each non-zero weight is M x 2^(e - 24) with a 24-bit M: the common power is the largest
+  // 24 - e.
+  int k = 0;
+  for (const float* set : {a, b}) {
+    for (int c = 0; c < 3; ++c) {
+      if (set[c] == 0.0f) continue;
+      if (!(set[c] > 0.0f) || !std::isfinite(set[c])) return w;
+      int e = 0;
+      std::frexp(set[c], &e);
+      k = std::max(k, 24 - e);
+    }
+  }
+  if (k > 31) return w;
+  const double scale = std::ldexp(1.0, k);
+  for (int c = 0; c < 3; ++c) {
+    const double wa = static_cast<double>(a[c]) * scale, wb = static_cast<double>(b[c]) * scale;
+    if (wa != std::floor(wa) || wb != std::floor(wb)) return w;
+    if (static_cast<double>(ch.max[c]) * (wa + wb) >= 4294967296.0) return w;
+    w.ia[c] = static_cast<std::uint32_t>(wa);
+    w.ib[c] = static_cast<std::uint32_t>(wb);
+  }
+  w.k = k;
+  w.integer = true;
+  return w;
+}
+
 void weighted_blend(const std::uint16_t* s, std::uint16_t* d, int width, const Channels& ch,
-                    const float a[3], const float b[3]) {
+                    const Weights& w) {
   int i = 0;
 #if defined(__SSE2__)
-  if (vectors_on && has_avx2()) i = weighted_avx2(s, d, width, ch, a, b);
+  if (vectors_on && has_avx2()) {
+    i = w.integer ? weighted_int_avx2(s, d, width, ch, w) : weighted_avx2(s, d, width, ch, w.a, w.b);
+  }
 #endif
-  weighted_plain(s, d, i, width, ch, a, b);
+  weighted_plain(s, d, i, width, ch, w);
 }
 
 void weighted_blend(const std::uint32_t* s, std::uint32_t* d, int width, const Channels& ch,
-                    const float a[3], const float b[3]) {
+                    const Weights& w) {
   int i = 0;
 #if defined(__SSE2__)
-  if (vectors_on && has_avx2()) i = weighted_avx2(s, d, width, ch, a, b);
+  if (vectors_on && has_avx2()) i = weighted_avx2(s, d, width, ch, w.a, w.b);
 #endif
-  weighted_plain(s, d, i, width, ch, a, b);
+  weighted_plain(s, d, i, width, ch, w);
 }
 
 void component_blend(const std::uint16_t* s, std::uint16_t* d, int width, const Channels& ch,

@@ -20,11 +20,21 @@ struct Channels {
 void half_blend(const std::uint16_t* s, std::uint16_t* d, int width, std::uint16_t half);
 void half_blend(const std::uint32_t* s, std::uint32_t* d, int width, std::uint32_t half);
 
-// Full channels: d_c = trunc(s_c x a[c] + d_c x b[c]), products and sum in double.
+// Full channels: d_c = trunc(s_c x a[c] + d_c x b[c]), products and sum in double. The weights
+// are prepared once a call: where the weights are fractions over a power of two small enough for
+// the channels' largest sums to fit 32 bits (every float is such a fraction), the vector loop
+// works on those integers, which gives exactly the same truncated sums.
+struct Weights {
+  float a[3], b[3];
+  bool integer = false;  // the integer form below is exact
+  int k = 0;             // a[c] = ia[c] / 2^k, b[c] = ib[c] / 2^k
+  std::uint32_t ia[3] = {}, ib[3] = {};
+};
+Weights prepare_weights(const Channels& ch, const float a[3], const float b[3]);
 void weighted_blend(const std::uint16_t* s, std::uint16_t* d, int width, const Channels& ch,
-                    const float a[3], const float b[3]);
+                    const Weights& w);
 void weighted_blend(const std::uint32_t* s, std::uint32_t* d, int width, const Channels& ch,
-                    const float a[3], const float b[3]);
+                    const Weights& w);
 
 // 16-bit pixels, 5-bit components s_c, d_c of each pixel (put back at top5[c]), with k[c] per
 // channel (0..31):

@@ -35,9 +35,10 @@ int alpha_blend(int x, int y, float ar, float ag, float ab, int object, int sx1,
   const float a[3] = {unit_weight(ar), unit_weight(ag), unit_weight(ab)};
   const float b[3] = {1.0f - a[0], 1.0f - a[1], 1.0f - a[2]};
   const auto ch = row_channels(display.pixel);
+  const auto w = platform::effect_rows::prepare_weights(ch, a, b);
   return SpriteEffect(x, y, object, sx1, sy1, sx2, sy2, [&](const auto& rows, const auto&) {
     for (int j = 0; j < rows.h; ++j) {
-      platform::effect_rows::weighted_blend(rows.src_row(j), rows.dst_row(j), rows.w, ch, a, b);
+      platform::effect_rows::weighted_blend(rows.src_row(j), rows.dst_row(j), rows.w, ch, w);
     }
   });
 }
@@ -86,9 +87,10 @@ int brightness(int x, int y, float fr, float fg, float fb, int object, int sx1, 
   const float f[3] = {unit_weight(fr), unit_weight(fg), unit_weight(fb)};
   const float none[3] = {0.0f, 0.0f, 0.0f};
   const auto ch = row_channels(display.pixel);
+  const auto w = platform::effect_rows::prepare_weights(ch, f, none);
   return SpriteEffect(x, y, object, sx1, sy1, sx2, sy2, [&](const auto& rows, const auto&) {
     for (int j = 0; j < rows.h; ++j) {
-      platform::effect_rows::weighted_blend(rows.src_row(j), rows.dst_row(j), rows.w, ch, f, none);
+      platform::effect_rows::weighted_blend(rows.src_row(j), rows.dst_row(j), rows.w, ch, w);
     }
   });
 }
