@@ -5,54 +5,40 @@
 # Arguments: picopoko path (unused), build directory. Runs under Xvfb
 # (xvfb-run -a -s "-screen 0 1280x1024x24"); needs xdotool and ImageMagick. EFFECT_SHOTS_DIR, when
 # set, receives the screenshot.
-set -euo pipefail
-build=$(cd "${2:?build directory}" && pwd)
-program="$build/effects_sample"
-[[ -x "$program" ]] || { echo "FAIL: $program is not built" >&2; exit 1; }
-work=$(mktemp -d)
-pid=""
-cleanup() { [[ -n "$pid" ]] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [[ -f "$work/window.png" && -n "${EFFECT_SHOTS_DIR:-}" ]] &&
-  cp "$work/window.png" "$EFFECT_SHOTS_DIR/effects_scene.png"; exit 1; }
+set -uo pipefail
+BUILD=$(cd "${2:?build directory}" && pwd)
+source "$(dirname "$0")/../../tools/empty_game/window_test_lib.sh"
+program="$BUILD/effects_sample"
+[[ -x "$program" ]] || fail "$program is not built"
+shot() { [[ -n "${EFFECT_SHOTS_DIR:-}" && -f "$WORK/window.png" ]] &&
+  cp "$WORK/window.png" "$EFFECT_SHOTS_DIR/effects_scene.png"; }
+trap 'shot; cleanup' EXIT
 
-# A runtime directory of our own keeps the single-instance lock away from other copies.
-mkdir -m 700 "$work/runtime"
-(cd "$work" && XDG_RUNTIME_DIR="$work/runtime" KU_BACKEND=sdl SDL_VIDEODRIVER=x11 exec "$program") &
+(cd "$WORK" && KU_BACKEND=sdl SDL_VIDEODRIVER=x11 exec "$program") &
 pid=$!
-
-win=""
-for _ in $(seq 1 100); do
-  for w in $(xdotool search --name "." 2>/dev/null || true); do
-    if [[ "$(xdotool getwindowname "$w" 2>/dev/null)" == "ピコポコダッシュ！" ]]; then win=$w; break; fi
-  done
-  [[ -n "$win" ]] && break
-  kill -0 "$pid" 2>/dev/null || fail "the effect sample ended before showing its window"
-  sleep 0.1
-done
-[[ -n "$win" ]] || fail "no window titled ピコポコダッシュ！"
+PIDS+=("$pid")
+win=$(wait_window) || fail "no window titled $TITLE"
 sleep 1.5
 eval "$(xdotool getwindowgeometry --shell "$win")"  # X, Y, WIDTH, HEIGHT
 [[ "$WIDTH" -eq 800 && "$HEIGHT" -eq 600 ]] || fail "window is ${WIDTH}x${HEIGHT}, not 800x600"
-import -window root "$work/root.png"
-convert "$work/root.png" -crop "800x600+${X}+${Y}" +repage "$work/window.png"
-if [[ -n "${EFFECT_SHOTS_DIR:-}" ]]; then cp "$work/window.png" "$EFFECT_SHOTS_DIR/effects_scene.png"; fi
+import -window root "$WORK/root.png"
+convert "$WORK/root.png" -crop "800x600+${X}+${Y}" +repage "$WORK/window.png"
 
 # The sprite box of a cell (5 x 3 cells of 160 x 200, the sprite at (32, 64) in its cell).
 box() { echo "96x96+$(( ($1 % 5) * 160 + 32 ))+$(( ($1 / 5) * 200 + 64 ))"; }
 # Mean brightness (0..1000) of a cell's sprite box, mean saturation (0..1000) of its core.
-bright() { convert "$work/window.png" -crop "$(box "$1")" +repage -colorspace gray \
+bright() { convert "$WORK/window.png" -crop "$(box "$1")" +repage -colorspace gray \
   -format "%[fx:int(1000*mean)]" info:; }
 # The sprite's core (its face and dress, no background) for the saturation.
 core() { echo "24x40+$(( ($1 % 5) * 160 + 32 + 36 ))+$(( ($1 / 5) * 200 + 64 + 40 ))"; }
-saturation() { convert "$work/window.png" -crop "$(core "$1")" +repage -colorspace HSL \
+saturation() { convert "$WORK/window.png" -crop "$(core "$1")" +repage -colorspace HSL \
   -channel G -separate -format "%[fx:int(1000*mean)]" info:; }
 # Pixels of the box that differ from the plain blit's box.
 differs() {
-  convert "$work/window.png" -crop "$(box 0)" +repage "$work/plain.png"
-  convert "$work/window.png" -crop "$(box "$1")" +repage "$work/cell.png"
+  convert "$WORK/window.png" -crop "$(box 0)" +repage "$WORK/plain.png"
+  convert "$WORK/window.png" -crop "$(box "$1")" +repage "$WORK/cell.png"
   local n
-  n=$(compare -metric AE "$work/plain.png" "$work/cell.png" null: 2>&1 || true)
+  n=$(compare -metric AE "$WORK/plain.png" "$WORK/cell.png" null: 2>&1 || true)
   echo "${n%% *}" | cut -d. -f1
 }
 
@@ -70,20 +56,11 @@ done
   fail "Grey box saturation $(saturation 4) not below a tenth of the blit's $(saturation 0)"
 # Glow throws light up from the crown: the 20 rows above it (the sprite box's top rows, clear in
 # the sheet) are brighter than in the AlphaBlend cell above, which has the same stripes.
-strip() { convert "$work/window.png" -crop "96x20+$(( ($1 % 5) * 160 + 32 ))+$(( ($1 / 5) * 200 + 58 ))" \
+strip() { convert "$WORK/window.png" -crop "96x20+$(( ($1 % 5) * 160 + 32 ))+$(( ($1 / 5) * 200 + 58 ))" \
   +repage -colorspace gray -format "%[fx:int(1000*mean)]" info:; }
 [[ $(strip 7) -gt $(( $(strip 2) + 40 )) ]] || fail "no glow above the sprite ($(strip 7) vs $(strip 2))"
 
-xdotool key --window "$win" Escape
-status=""
-for _ in $(seq 1 100); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    wait "$pid" && status=0 || status=$?
-    break
-  fi
-  sleep 0.1
-done
-[[ -n "$status" ]] || fail "Escape did not end the effect sample"
-pid=""
-[[ "$status" -eq 0 ]] || fail "exit status $status"
+xdotool windowfocus --sync "$win" key Escape
+wait_exit "$pid" || fail "Escape did not end the effect sample"
+[[ "$STATUS" -eq 0 ]] || fail "exit status $STATUS"
 echo "PASS: 14 effect cells differ from the plain blit as their effects should; Escape ended with 0"
