@@ -18,7 +18,6 @@
 #include "ku/headless.h"
 #include "ku/system.h"
 #include "platform/surface.h"
-
 #include "ratio_reporter.h"
 
 namespace {
@@ -80,9 +79,9 @@ void set_up() {
     for (int x = 0; x < 800; ++x) {
       const std::uint16_t v = static_cast<std::uint16_t>(rng());
       std::memcpy(b + y * back->pitch() + 2 * x, &v, 2);
-      std::memcpy(static_cast<std::uint8_t*>(world.sdl_back->pixels) + y * world.sdl_back->pitch +
-                      2 * x,
-                  &v, 2);
+      std::memcpy(
+          static_cast<std::uint8_t*>(world.sdl_back->pixels) + y * world.sdl_back->pitch + 2 * x,
+          &v, 2);
     }
   }
 }
@@ -132,25 +131,30 @@ const Named kEffects[] = {
     {"Blit", [](const Picture& p) { kuDraw::Blit(0, 0, RECT(p)); }},
     {"HalfBlend", [](const Picture& p) { kuDraw::HalfBlend(0, 0, RECT(p)); }},
     {"AlphaBlend", [](const Picture& p) { kuDraw::AlphaBlend(0, 0, 0.4f, RECT(p)); }},
-    {"AlphaBlendRGB", [](const Picture& p) { kuDraw::AlphaBlendRGB(0, 0, 0.2f, 0.5f, 0.8f, RECT(p)); }},
+    {"AlphaBlendRGB",
+     [](const Picture& p) { kuDraw::AlphaBlendRGB(0, 0, 0.2f, 0.5f, 0.8f, RECT(p)); }},
     {"CrossFade", [](const Picture& p) { kuDraw::CrossFade(0, 0, 12, RECT(p)); }},
     {"CrossFadeRGB", [](const Picture& p) { kuDraw::CrossFadeRGB(0, 0, 5, 15, 25, RECT(p)); }},
-    {"GradientBlend", [](const Picture& p) { kuDraw::GradientBlend(0, 0, 0.1f, 0.2f, 0.3f, 0, 0, 2, RECT(p)); }},
-    {"GradientFade", [](const Picture& p) { kuDraw::GradientFade(0, 0, 3, 4, 5, 1, 0, 2, RECT(p)); }},
+    {"GradientBlend",
+     [](const Picture& p) { kuDraw::GradientBlend(0, 0, 0.1f, 0.2f, 0.3f, 0, 0, 2, RECT(p)); }},
+    {"GradientFade",
+     [](const Picture& p) { kuDraw::GradientFade(0, 0, 3, 4, 5, 1, 0, 2, RECT(p)); }},
     {"AddBlend", [](const Picture& p) { kuDraw::AddBlend(0, 0, RECT(p)); }},
     {"AddBlendLevel", [](const Picture& p) { kuDraw::AddBlendLevel(0, 0, 0.6f, RECT(p)); }},
     {"Shadow", [](const Picture& p) { kuDraw::Shadow(0, 0, RECT(p)); }},
     {"SmoothEdge", [](const Picture& p) { kuDraw::SmoothEdge(0, 0, RECT(p)); }},
     {"MaskChannels", [](const Picture& p) { kuDraw::MaskChannels(0, 0, 1, 0, 1, RECT(p)); }},
     {"Brightness", [](const Picture& p) { kuDraw::Brightness(0, 0, 0.6f, RECT(p)); }},
-    {"BrightnessRGB", [](const Picture& p) { kuDraw::BrightnessRGB(0, 0, 0.6f, 0.3f, 0.9f, RECT(p)); }},
+    {"BrightnessRGB",
+     [](const Picture& p) { kuDraw::BrightnessRGB(0, 0, 0.6f, 0.3f, 0.9f, RECT(p)); }},
     {"Darken", [](const Picture& p) { kuDraw::Darken(0, 0, 20, RECT(p)); }},
     {"DarkenRGB", [](const Picture& p) { kuDraw::DarkenRGB(0, 0, 20, 10, 5, RECT(p)); }},
     {"Blur2", [](const Picture& p) { kuDraw::Blur(0, 0, 2, RECT(p)); }},
     {"Blur4", [](const Picture& p) { kuDraw::Blur(0, 0, 4, RECT(p)); }},
     {"Grey", [](const Picture& p) { kuDraw::Grey(0, 0, RECT(p)); }},
     {"Displace", [](const Picture& p) { kuDraw::Displace(0, 0, 0.8f, RECT(p)); }},
-    {"Glow", [](const Picture& p) {
+    {"Glow",
+     [](const Picture& p) {
        kuDraw::Glow(0, 0, 1, 1, 1, 0xFF, 1, p.object, 0, 0, static_cast<std::uint16_t>(p.w),
                     static_cast<std::uint16_t>(p.h));
      }},
@@ -176,7 +180,8 @@ const SdlNamed kSdl[] = {
     {"SDL_AlphaMod102", [](SDL_Surface* s) { SDL_SetSurfaceAlphaMod(s, 102); }},
     {"SDL_AlphaMod128", [](SDL_Surface* s) { SDL_SetSurfaceAlphaMod(s, 128); }},
     {"SDL_BlendAdd", [](SDL_Surface* s) { SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_ADD); }},
-    {"SDL_ColorMod", [](SDL_Surface* s) {
+    {"SDL_ColorMod",
+     [](SDL_Surface* s) {
        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
        SDL_SetSurfaceColorMod(s, 153, 153, 153);
      }},
@@ -186,9 +191,8 @@ void register_all() {
   for (int size : {96, 800}) {
     for (const Named& e : kEffects) {
       const std::string name = std::string(e.name) + "/" + std::to_string(size);
-      benchmark::RegisterBenchmark(name.c_str(), [&e, size](benchmark::State& s) {
-        run_ours(s, e.effect, size);
-      });
+      benchmark::RegisterBenchmark(
+          name.c_str(), [&e, size](benchmark::State& s) { run_ours(s, e.effect, size); });
     }
     for (const SdlNamed& e : kSdl) {
       for (bool keyed : {true, false}) {

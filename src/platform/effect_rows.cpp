@@ -48,11 +48,16 @@ void weighted_plain(const P* s, P* d, int from, int width, const Channels& ch, c
 unsigned component_plain(ComponentOp op, unsigned sc, unsigned dc, unsigned sr, int k) {
   const unsigned ku = static_cast<unsigned>(k);
   switch (op) {
-    case ComponentOp::CrossFade: return (sc > ku ? sc - ku : 0) + (dc > 31 - ku ? dc - (31 - ku) : 0);
-    case ComponentOp::AddLevel: return std::min(31u, (sc > ku ? sc - ku : 0) + dc);
-    case ComponentOp::Darken: return sc > ku ? sc - ku : 0;
-    case ComponentOp::Shadow: return dc > sr ? dc - sr : 0;
-    case ComponentOp::Grey: break;
+    case ComponentOp::CrossFade:
+      return (sc > ku ? sc - ku : 0) + (dc > 31 - ku ? dc - (31 - ku) : 0);
+    case ComponentOp::AddLevel:
+      return std::min(31u, (sc > ku ? sc - ku : 0) + dc);
+    case ComponentOp::Darken:
+      return sc > ku ? sc - ku : 0;
+    case ComponentOp::Shadow:
+      return dc > sr ? dc - sr : 0;
+    case ComponentOp::Grey:
+      break;
   }
   return 0;
 }
@@ -69,7 +74,7 @@ void components_plain(const std::uint16_t* s, std::uint16_t* d, int from, int wi
     unsigned out = 0;
     for (int c = 0; c < 3; ++c) {
       const unsigned v = op == ComponentOp::Grey ? (sc[0] + sc[1] + sc[2]) / 3
-                                                  : component_plain(op, sc[c], dc[c], sc[0], k[c]);
+                                                 : component_plain(op, sc[c], dc[c], sc[0], k[c]);
       out |= v << ch.top5[c];
     }
     d[i] = static_cast<std::uint16_t>(out);
@@ -143,9 +148,8 @@ __attribute__((target("avx2"))) int half_blend_avx2(const std::uint32_t* s, std:
 
 // Eight pixels widened to 32-bit lanes: the weighted sum per channel in double (two halves of
 // four), truncated like the plain loop; gives the eight results in 32-bit lanes.
-__attribute__((target("avx2"))) inline __m256i weighted8(__m256i sv, __m256i dv,
-                                                         const Channels& ch, const __m256d a[3],
-                                                         const __m256d b[3]) {
+__attribute__((target("avx2"))) inline __m256i weighted8(__m256i sv, __m256i dv, const Channels& ch,
+                                                         const __m256d a[3], const __m256d b[3]) {
   __m256i out = _mm256_setzero_si256();
   for (int c = 0; c < 3; ++c) {
     const __m128i sh = _mm_cvtsi32_si128(ch.shift[c]);
@@ -167,8 +171,7 @@ __attribute__((target("avx2"))) inline __m256i weighted8(__m256i sv, __m256i dv,
 
 // The same eight pixels with the integer weights: two 32-bit multiplies a channel.
 __attribute__((target("avx2"))) inline __m256i weighted8_int(__m256i sv, __m256i dv,
-                                                             const Channels& ch,
-                                                             const __m256i a[3],
+                                                             const Channels& ch, const __m256i a[3],
                                                              const __m256i b[3], __m128i k) {
   __m256i out = _mm256_setzero_si256();
   for (int c = 0; c < 3; ++c) {
@@ -283,9 +286,15 @@ __attribute__((target("avx2"))) int components_avx2(const std::uint16_t* s, std:
         case ComponentOp::AddLevel:
           v = _mm256_min_epi16(_mm256_add_epi16(_mm256_subs_epu16(sc[c], kv[c]), dc[c]), m31);
           break;
-        case ComponentOp::Darken: v = _mm256_subs_epu16(sc[c], kv[c]); break;
-        case ComponentOp::Shadow: v = _mm256_subs_epu16(dc[c], sc[0]); break;
-        default: v = grey; break;
+        case ComponentOp::Darken:
+          v = _mm256_subs_epu16(sc[c], kv[c]);
+          break;
+        case ComponentOp::Shadow:
+          v = _mm256_subs_epu16(dc[c], sc[0]);
+          break;
+        default:
+          v = grey;
+          break;
       }
       out = _mm256_or_si256(out, _mm256_sll_epi16(v, at[c]));
     }
@@ -313,8 +322,8 @@ int components_sse2(const std::uint16_t* s, std::uint16_t* d, int width, const C
       sc[c] = _mm_and_si128(_mm_srl_epi16(sv, at[c]), m31);
       dc[c] = _mm_and_si128(_mm_srl_epi16(dv, at[c]), m31);
     }
-    const __m128i grey =
-        _mm_srli_epi16(_mm_mullo_epi16(_mm_add_epi16(_mm_add_epi16(sc[0], sc[1]), sc[2]), third), 9);
+    const __m128i grey = _mm_srli_epi16(
+        _mm_mullo_epi16(_mm_add_epi16(_mm_add_epi16(sc[0], sc[1]), sc[2]), third), 9);
     __m128i out = _mm_setzero_si128();
     for (int c = 0; c < 3; ++c) {
       __m128i v;
@@ -325,9 +334,15 @@ int components_sse2(const std::uint16_t* s, std::uint16_t* d, int width, const C
         case ComponentOp::AddLevel:
           v = _mm_min_epi16(_mm_add_epi16(_mm_subs_epu16(sc[c], kv[c]), dc[c]), m31);
           break;
-        case ComponentOp::Darken: v = _mm_subs_epu16(sc[c], kv[c]); break;
-        case ComponentOp::Shadow: v = _mm_subs_epu16(dc[c], sc[0]); break;
-        default: v = grey; break;
+        case ComponentOp::Darken:
+          v = _mm_subs_epu16(sc[c], kv[c]);
+          break;
+        case ComponentOp::Shadow:
+          v = _mm_subs_epu16(dc[c], sc[0]);
+          break;
+        default:
+          v = grey;
+          break;
       }
       out = _mm_or_si128(out, _mm_sll_epi16(v, at[c]));
     }
@@ -396,7 +411,8 @@ void weighted_blend(const std::uint16_t* s, std::uint16_t* d, int width, const C
   int i = 0;
 #if defined(__SSE2__)
   if (vectors_on && has_avx2()) {
-    i = w.integer ? weighted_int_avx2(s, d, width, ch, w) : weighted_avx2(s, d, width, ch, w.a, w.b);
+    i = w.integer ? weighted_int_avx2(s, d, width, ch, w)
+                  : weighted_avx2(s, d, width, ch, w.a, w.b);
   }
 #endif
   weighted_plain(s, d, i, width, ch, w);

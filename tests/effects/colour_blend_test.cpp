@@ -79,8 +79,8 @@ TEST_P(Blend, AlphaBlendRGBOneWeightPerChannelWithFloatDestinationWeight) {
     const float b = 1.0f - w;
     return static_cast<unsigned>(static_cast<double>(sc) * w + static_cast<double>(dc) * b);
   };
-  const std::uint32_t want = full(mix(max_r() - 2, 3, a[0]), mix(max_g() / 2, max_g() - 1, a[1]),
-                                  mix(7, max_b(), a[2]));
+  const std::uint32_t want =
+      full(mix(max_r() - 2, 3, a[0]), mix(max_g() / 2, max_g() - 1, a[1]), mix(7, max_b(), a[2]));
   for (int i = 0; i < kRow; ++i) EXPECT_EQ(at(1 + i, 2), want) << "column " << i;
   EXPECT_EQ(at(0, 1), d);
 }
@@ -91,13 +91,13 @@ TEST_P(Blend, CrossFadeLevels) {
     int level;
     std::uint32_t dst, want;
   } cases[] = {
-      {31, c5(9, 2, 30), c5(31, 31, 31)},   // the source's 5-bit colour
-      {0, c5(9, 2, 30), c5(9, 2, 30)},      // the destination's 5-bit colour
-      {16, 0, c5(16, 16, 16)},              // max(0, 31 - 15) + max(0, 0 - 16)
+      {31, c5(9, 2, 30), c5(31, 31, 31)},  // the source's 5-bit colour
+      {0, c5(9, 2, 30), c5(9, 2, 30)},     // the destination's 5-bit colour
+      {16, 0, c5(16, 16, 16)},             // max(0, 31 - 15) + max(0, 0 - 16)
       // (31 - 5) + (20 - (31 - 5)) -> 26 + 0 for level 26 (k = 5) over 20.
       {26, c5(20, 20, 20), c5(26, 26, 26)},
-      {40, c5(9, 2, 30), c5(31, 31, 31)},   // held at 31
-      {-3, c5(9, 2, 30), c5(9, 2, 30)},     // held at 0
+      {40, c5(9, 2, 30), c5(31, 31, 31)},  // held at 31
+      {-3, c5(9, 2, 30), c5(9, 2, 30)},    // held at 0
   };
   for (const Case& c : cases) {
     fill_back(c.dst);

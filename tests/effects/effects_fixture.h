@@ -120,10 +120,9 @@ class Fx : public testing::TestWithParam<FxParam> {
   }
 };
 
-#define FX_FORMATS(suite)                                                                    \
-  INSTANTIATE_TEST_SUITE_P(Formats, suite,                                                   \
-                           testing::Combine(testing::Values("565", "555", "8888"),           \
-                                            testing::Bool()),                                \
-                           fx_test::param_name)
+#define FX_FORMATS(suite)                                                                       \
+  INSTANTIATE_TEST_SUITE_P(                                                                     \
+      Formats, suite, testing::Combine(testing::Values("565", "555", "8888"), testing::Bool()), \
+      fx_test::param_name)
 
 }  // namespace fx_test

@@ -17,38 +17,98 @@ struct Rect {
 
 // Rectangles outside, across and around an 8 x 6 object; positions off every edge.
 const Rect kRects[] = {
-    {10, 10, 0, 0, 8, 6},           {10, 10, -5, -3, 20, 30},     {-30, -20, 0, 0, 8, 6},
-    {60, 40, 0, 0, 8, 6},           {0, 0, 8, 6, 16, 12},         {0, 0, -100, -100, -50, -50},
-    {0, 0, 0, 0, INT_MAX, INT_MAX}, {0, 0, INT_MIN, INT_MIN, 8, 6}, {INT_MAX, INT_MAX, 0, 0, 8, 6},
-    {INT_MIN, INT_MIN, 0, 0, 8, 6}, {INT_MIN, 0, INT_MIN, 0, INT_MAX, 6}, {5, 5, 6, 4, 2, 1},
-    {-3, 45, 3, 2, 70000, 65535},   {63, 47, 0, 0, 8, 6},
+    {10, 10, 0, 0, 8, 6},
+    {10, 10, -5, -3, 20, 30},
+    {-30, -20, 0, 0, 8, 6},
+    {60, 40, 0, 0, 8, 6},
+    {0, 0, 8, 6, 16, 12},
+    {0, 0, -100, -100, -50, -50},
+    {0, 0, 0, 0, INT_MAX, INT_MAX},
+    {0, 0, INT_MIN, INT_MIN, 8, 6},
+    {INT_MAX, INT_MAX, 0, 0, 8, 6},
+    {INT_MIN, INT_MIN, 0, 0, 8, 6},
+    {INT_MIN, 0, INT_MIN, 0, INT_MAX, 6},
+    {5, 5, 6, 4, 2, 1},
+    {-3, 45, 3, 2, 70000, 65535},
+    {63, 47, 0, 0, 8, 6},
 };
 
 // Every colour-effect blit, by name, called over one rectangle.
 using Call = std::function<int(const Rect&, int)>;
 const std::pair<const char*, Call> kEffects[] = {
-    {"HalfBlend", [](const Rect& r, int o) { return kuDraw::HalfBlend(r.x, r.y, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
-    {"AlphaBlend", [](const Rect& r, int o) { return kuDraw::AlphaBlend(r.x, r.y, 0.4f, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
-    {"AlphaBlendRGB", [](const Rect& r, int o) { return kuDraw::AlphaBlendRGB(r.x, r.y, 0.1f, 9.0f, -1.0f, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
-    {"CrossFade", [](const Rect& r, int o) { return kuDraw::CrossFade(r.x, r.y, 99, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
-    {"CrossFadeRGB", [](const Rect& r, int o) { return kuDraw::CrossFadeRGB(r.x, r.y, -5, 12, 1000, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
-    {"GradientBlend", [](const Rect& r, int o) { return kuDraw::GradientBlend(r.x, r.y, 0.2f, 2.0f, -3.0f, 0, 1, 2, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
-    {"GradientFade", [](const Rect& r, int o) { return kuDraw::GradientFade(r.x, r.y, 40, -9, 3, 1, 0, 0, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
-    {"AddBlend", [](const Rect& r, int o) { return kuDraw::AddBlend(r.x, r.y, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
-    {"AddBlendLevel", [](const Rect& r, int o) { return kuDraw::AddBlendLevel(r.x, r.y, -7.0f, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
-    {"Shadow", [](const Rect& r, int o) { return kuDraw::Shadow(r.x, r.y, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
-    {"SmoothEdge", [](const Rect& r, int o) { return kuDraw::SmoothEdge(r.x, r.y, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
-    {"MaskChannels", [](const Rect& r, int o) { return kuDraw::MaskChannels(r.x, r.y, 1, 0, 1, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
-    {"Brightness", [](const Rect& r, int o) { return kuDraw::Brightness(r.x, r.y, 3.0f, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
-    {"BrightnessRGB", [](const Rect& r, int o) { return kuDraw::BrightnessRGB(r.x, r.y, 0.5f, -1.0f, 8.0f, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
-    {"Darken", [](const Rect& r, int o) { return kuDraw::Darken(r.x, r.y, 77, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
-    {"DarkenRGB", [](const Rect& r, int o) { return kuDraw::DarkenRGB(r.x, r.y, -1, 33, 5, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
-    {"Blur", [](const Rect& r, int o) { return kuDraw::Blur(r.x, r.y, 5, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
-    {"BlurHuge", [](const Rect& r, int o) { return kuDraw::Blur(r.x, r.y, INT_MAX, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
-    {"Grey", [](const Rect& r, int o) { return kuDraw::Grey(r.x, r.y, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
-    {"Displace", [](const Rect& r, int o) { return kuDraw::Displace(r.x, r.y, -1e30f, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
-    {"Glow", [](const Rect& r, int o) {
-       return kuDraw::Glow(r.x, r.y, -4, 1, 99, 0xFF, 1, o, r.sx1, r.sy1, static_cast<std::uint16_t>(r.sx2), static_cast<std::uint16_t>(r.sy2));
+    {"HalfBlend", [](const Rect& r,
+                     int o) { return kuDraw::HalfBlend(r.x, r.y, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
+    {"AlphaBlend",
+     [](const Rect& r, int o) {
+       return kuDraw::AlphaBlend(r.x, r.y, 0.4f, o, r.sx1, r.sy1, r.sx2, r.sy2);
+     }},
+    {"AlphaBlendRGB",
+     [](const Rect& r, int o) {
+       return kuDraw::AlphaBlendRGB(r.x, r.y, 0.1f, 9.0f, -1.0f, o, r.sx1, r.sy1, r.sx2, r.sy2);
+     }},
+    {"CrossFade",
+     [](const Rect& r, int o) {
+       return kuDraw::CrossFade(r.x, r.y, 99, o, r.sx1, r.sy1, r.sx2, r.sy2);
+     }},
+    {"CrossFadeRGB",
+     [](const Rect& r, int o) {
+       return kuDraw::CrossFadeRGB(r.x, r.y, -5, 12, 1000, o, r.sx1, r.sy1, r.sx2, r.sy2);
+     }},
+    {"GradientBlend",
+     [](const Rect& r, int o) {
+       return kuDraw::GradientBlend(r.x, r.y, 0.2f, 2.0f, -3.0f, 0, 1, 2, o, r.sx1, r.sy1, r.sx2,
+                                    r.sy2);
+     }},
+    {"GradientFade",
+     [](const Rect& r, int o) {
+       return kuDraw::GradientFade(r.x, r.y, 40, -9, 3, 1, 0, 0, o, r.sx1, r.sy1, r.sx2, r.sy2);
+     }},
+    {"AddBlend", [](const Rect& r,
+                    int o) { return kuDraw::AddBlend(r.x, r.y, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
+    {"AddBlendLevel",
+     [](const Rect& r, int o) {
+       return kuDraw::AddBlendLevel(r.x, r.y, -7.0f, o, r.sx1, r.sy1, r.sx2, r.sy2);
+     }},
+    {"Shadow",
+     [](const Rect& r, int o) { return kuDraw::Shadow(r.x, r.y, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
+    {"SmoothEdge",
+     [](const Rect& r, int o) {
+       return kuDraw::SmoothEdge(r.x, r.y, o, r.sx1, r.sy1, r.sx2, r.sy2);
+     }},
+    {"MaskChannels",
+     [](const Rect& r, int o) {
+       return kuDraw::MaskChannels(r.x, r.y, 1, 0, 1, o, r.sx1, r.sy1, r.sx2, r.sy2);
+     }},
+    {"Brightness",
+     [](const Rect& r, int o) {
+       return kuDraw::Brightness(r.x, r.y, 3.0f, o, r.sx1, r.sy1, r.sx2, r.sy2);
+     }},
+    {"BrightnessRGB",
+     [](const Rect& r, int o) {
+       return kuDraw::BrightnessRGB(r.x, r.y, 0.5f, -1.0f, 8.0f, o, r.sx1, r.sy1, r.sx2, r.sy2);
+     }},
+    {"Darken", [](const Rect& r,
+                  int o) { return kuDraw::Darken(r.x, r.y, 77, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
+    {"DarkenRGB",
+     [](const Rect& r, int o) {
+       return kuDraw::DarkenRGB(r.x, r.y, -1, 33, 5, o, r.sx1, r.sy1, r.sx2, r.sy2);
+     }},
+    {"Blur",
+     [](const Rect& r, int o) { return kuDraw::Blur(r.x, r.y, 5, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
+    {"BlurHuge",
+     [](const Rect& r, int o) {
+       return kuDraw::Blur(r.x, r.y, INT_MAX, o, r.sx1, r.sy1, r.sx2, r.sy2);
+     }},
+    {"Grey",
+     [](const Rect& r, int o) { return kuDraw::Grey(r.x, r.y, o, r.sx1, r.sy1, r.sx2, r.sy2); }},
+    {"Displace",
+     [](const Rect& r, int o) {
+       return kuDraw::Displace(r.x, r.y, -1e30f, o, r.sx1, r.sy1, r.sx2, r.sy2);
+     }},
+    {"Glow",
+     [](const Rect& r, int o) {
+       return kuDraw::Glow(r.x, r.y, -4, 1, 99, 0xFF, 1, o, r.sx1, r.sy1,
+                           static_cast<std::uint16_t>(r.sx2), static_cast<std::uint16_t>(r.sy2));
      }},
 };
 
@@ -58,8 +118,10 @@ TEST_P(Hostile, SpriteEffectsStayInsideTheObjectAndTheBackBuffer) {
   const int obj = sprite(8, 6, px);
   const struct {
     int l, t, r, b;
-  } clips[] = {{0, 0, kWidth, kHeight}, {-1000, -1000, 100000, 100000},
-               {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {30, 30, 10, 10}};
+  } clips[] = {{0, 0, kWidth, kHeight},
+               {-1000, -1000, 100000, 100000},
+               {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+               {30, 30, 10, 10}};
   for (const auto& c : clips) {
     kuDraw::SetClip(c.l, c.t, c.r, c.b);
     for (const auto& [name, call] : kEffects) {
@@ -95,9 +157,14 @@ TEST_P(Hostile, ASourceRectangleLargerThanTheObjectDrawsOnlyItsPixels) {
 TEST_P(Hostile, RegionEffectsStayInsideTheBackBuffer) {
   const struct {
     int x, y, w, h;
-  } regions[] = {{-10, -10, 30, 30},       {50, 40, 100, 100},      {0, 0, kWidth, kHeight},
-                 {0, 0, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
-                 {INT_MAX, INT_MAX, 10, 10}, {5, 5, -10, -10},      {0, kHeight - 1, 10, 5},
+  } regions[] = {{-10, -10, 30, 30},
+                 {50, 40, 100, 100},
+                 {0, 0, kWidth, kHeight},
+                 {0, 0, INT_MAX, INT_MAX},
+                 {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+                 {INT_MAX, INT_MAX, 10, 10},
+                 {5, 5, -10, -10},
+                 {0, kHeight - 1, 10, 5},
                  {-5, 0, 8, 3}};
   for (const auto& r : regions) {
     fill_pattern();

@@ -170,9 +170,8 @@ TEST_P(Regions, Zoom2CoversTwiceTheRegionFromItsCorner) {
     for (int x = 0; x < 256; ++x) set(x, y, P(x, y));
   }
   ASSERT_EQ(kuDraw::Zoom2(0, 0, 100, 50, 0), 1);
-  EXPECT_TRUE(gfx_test::pixels_are(back(), [&](int x, int y) {
-    return x < 200 && y < 100 ? P(x / 2, y / 2) : P(x, y);
-  }));
+  EXPECT_TRUE(gfx_test::pixels_are(
+      back(), [&](int x, int y) { return x < 200 && y < 100 ? P(x / 2, y / 2) : P(x, y); }));
   // Dots: only the top-left pixel of each block; the others show what the Buffer sprite held.
   for (int y = 0; y < 128; ++y) {
     for (int x = 0; x < 256; ++x) set(x, y, P(x, y));

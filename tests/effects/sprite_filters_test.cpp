@@ -79,8 +79,9 @@ TEST_P(Filters, SmoothEdgeLeavesASolidSpriteAndAveragesItsOutline) {
 
 TEST_P(Filters, BlurBlocksAtTheRegionEdges) {
   // Red components; (2, 1) transparent (counts as black).
-  const int obj = sprite(3, 2, {c5(4, 0, 0), c5(8, 0, 0), c5(12, 0, 0),  //
-                                c5(16, 0, 0), c5(20, 0, 0), 0});
+  const int obj = sprite(3, 2,
+                         {c5(4, 0, 0), c5(8, 0, 0), c5(12, 0, 0),  //
+                          c5(16, 0, 0), c5(20, 0, 0), 0});
   fill_back(c5(0, 0, 31));
   ASSERT_EQ(kuDraw::Blur(0, 0, 2, obj, 0, 0, 3, 2), 1);
   // Size 2: (0, 0) = (4 + 8 + 16 + 20) / 4 = 12; (1, 0) = (8 + 12 + 20 + 0) / 4 = 10; (2, 0) and
@@ -123,8 +124,8 @@ TEST_P(Filters, DisplacePullsPixelsUpWhereTheMapIsRed) {
   fill_back(0);
   for (int j = 0; j < 6; ++j) set(3, j, D(j));
   // Map red per row (a = 1.0, k = 0): 2, transparent, 1, 5 (reaches past the region), 1, 1.
-  const int map = sprite(1, 6, {c5(2, 0, 0), 0, c5(1, 0, 0), c5(5, 0, 0), c5(1, 0, 0),
-                                c5(1, 0, 0)});
+  const int map =
+      sprite(1, 6, {c5(2, 0, 0), 0, c5(1, 0, 0), c5(5, 0, 0), c5(1, 0, 0), c5(1, 0, 0)});
   ASSERT_EQ(kuDraw::Displace(3, 0, 1.0f, map, 0, 0, 1, 6), 1);
   EXPECT_EQ(at(3, 0), D(2));
   EXPECT_EQ(at(3, 1), D(1));
@@ -170,8 +171,8 @@ TEST_P(Filters, GlowRaysFadeOneLevelAPixelAndStopAtTheClipRectangle) {
   fill_back(0);
   kuDraw::effects::random_effects.glow = 0;
   // Right and up from (10, 30), not drawing the source; random 0.
-  ASSERT_EQ(kuDraw::Glow(10, 30, 0, 0, 0, kuDraw::kGlowRight | kuDraw::kGlowUp, 0, dot, 0, 0, 1,
-                         1), 1);
+  ASSERT_EQ(kuDraw::Glow(10, 30, 0, 0, 0, kuDraw::kGlowRight | kuDraw::kGlowUp, 0, dot, 0, 0, 1, 1),
+            1);
   // Step t: components (31 - 1 - t, 8 - 1 - t, 0): the right ray lands on (10 + t, 30), the up
   // ray on (10, 29 - t); t = 0 of the right ray is the pixel itself.
   for (int t = 0; t <= 30; ++t) {

@@ -74,10 +74,10 @@ void frame() {
   kuDraw::Noise(3, sx(12), sy(12), kSprite, kSprite);
   kuDraw::CircleMosaic(sx(13) + kSprite / 2, sy(13) + kSprite / 2, 56, 8);
   kuDraw::Zoom2(sx(14), sy(14), kSprite / 2, kSprite / 2, 0);
-  const char* names[15] = {"Blit",       "HalfBlend",  "AlphaBlend 0.3", "AddBlend",
-                           "Grey",       "CrossFade 8", "Brightness 0.4", "Glow",
-                           "Blur 3",     "GradientBlend", "Darken 16",    "SmoothEdge",
-                           "Noise 3",    "CircleMosaic 8", "Zoom2"};
+  const char* names[15] = {"Blit",    "HalfBlend",      "AlphaBlend 0.3", "AddBlend",
+                           "Grey",    "CrossFade 8",    "Brightness 0.4", "Glow",
+                           "Blur 3",  "GradientBlend",  "Darken 16",      "SmoothEdge",
+                           "Noise 3", "CircleMosaic 8", "Zoom2"};
   for (int cell = 0; cell < 15; ++cell) label(cell, names[cell]);
   kuDraw::Flip();
 }

@@ -16,7 +16,8 @@ struct Span {
 };
 Span block(int at, int size, int length) {
   const long long end = static_cast<long long>(at) + size;
-  const long long begin = std::max<long long>(end > length ? length - static_cast<long long>(size) : at, 0);
+  const long long begin =
+      std::max<long long>(end > length ? length - static_cast<long long>(size) : at, 0);
   return {static_cast<int>(begin), static_cast<int>(std::min<long long>(begin + size, length))};
 }
 
@@ -26,7 +27,7 @@ int Blur(int x, int y, int size, int object, int sx1, int sy1, int sx2, int sy2)
   // A block of no pixels has no average.
   if (size < 1) return 1;
   return SpriteEffect(x, y, object, sx1, sy1, sx2, sy2, [&](const auto& rows, const auto& ch) {
-    using P = typename std::decay_t<decltype(rows)>::Pixel;
+    using P = PixelOf<decltype(rows)>;
     for (int j = 0; j < rows.h; ++j) {
       const Span by = block(j, size, rows.h);
       P* d = rows.dst_row(j);
@@ -45,8 +46,8 @@ int Blur(int x, int y, int size, int object, int sx1, int sy1, int sx2, int sy2)
           }
         }
         const unsigned n = static_cast<unsigned>((by.end - by.begin) * (bx.end - bx.begin));
-        d[i] = static_cast<P>(ch.put(0, sum[0] / n) | ch.put(1, sum[1] / n) |
-                              ch.put(2, sum[2] / n));
+        d[i] =
+            static_cast<P>(ch.put(0, sum[0] / n) | ch.put(1, sum[1] / n) | ch.put(2, sum[2] / n));
       }
     }
   });

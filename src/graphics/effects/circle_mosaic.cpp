@@ -33,7 +33,8 @@ int CircleMosaic(int cx, int cy, int r, int n) {
         const long long ox1 = std::min(dx + n, width - X), oy1 = std::min(dy + n, height - Y);
         for (long long oy = dy; oy < oy1; ++oy) {
           for (long long ox = dx; ox < ox1; ++ox) {
-            const double dist = std::sqrt(static_cast<double>(ox) * ox + static_cast<double>(oy) * oy);
+            const double dist =
+                std::sqrt(static_cast<double>(ox) * ox + static_cast<double>(oy) * oy);
             if (static_cast<long long>(dist) < R) at(ox, oy) = colour;
           }
         }

@@ -47,16 +47,17 @@ int cross_fade(int x, int y, int lr, int lg, int lb, int object, int sx1, int sy
                int sy2) {
   const int k[3] = {31 - level(lr), 31 - level(lg), 31 - level(lb)};
   return SpriteEffect(x, y, object, sx1, sy1, sx2, sy2, [&](const auto& rows, const auto& ch) {
+    using P = PixelOf<decltype(rows)>;
     if (vector_component_rows(rows, ComponentOp::CrossFade, k)) return;
     for (int j = 0; j < rows.h; ++j) {
-      const auto* s = rows.src_row(j);
-      auto* d = rows.dst_row(j);
+      const P* s = rows.src_row(j);
+      P* d = rows.dst_row(j);
       for (int i = 0; i < rows.w; ++i) {
         if (s[i] == 0) continue;
         const Components cs = ch.split(s[i]), cd = ch.split(d[i]);
-        d[i] = static_cast<std::remove_reference_t<decltype(d[i])>>(
-            ch.cross_fade(0, k[0], cs.r, cd.r) | ch.cross_fade(1, k[1], cs.g, cd.g) |
-            ch.cross_fade(2, k[2], cs.b, cd.b));
+        d[i] =
+            static_cast<P>(ch.cross_fade(0, k[0], cs.r, cd.r) | ch.cross_fade(1, k[1], cs.g, cd.g) |
+                           ch.cross_fade(2, k[2], cs.b, cd.b));
       }
     }
   });
@@ -65,7 +66,7 @@ int cross_fade(int x, int y, int lr, int lg, int lb, int object, int sx1, int sy
 // d_c = min(31, max(0, s_c - k) + d_c) on 5-bit components.
 int add_blend(int x, int y, int k, int object, int sx1, int sy1, int sx2, int sy2) {
   return SpriteEffect(x, y, object, sx1, sy1, sx2, sy2, [&](const auto& rows, const auto& ch) {
-    using P = std::remove_const_t<std::remove_pointer_t<decltype(rows.dst)>>;
+    using P = PixelOf<decltype(rows)>;
     const int ks[3] = {k, k, k};
     if (vector_component_rows(rows, ComponentOp::AddLevel, ks)) return;
     for (int j = 0; j < rows.h; ++j) {
@@ -99,7 +100,7 @@ int brightness(int x, int y, float fr, float fg, float fb, int object, int sx1, 
 int darken(int x, int y, int lr, int lg, int lb, int object, int sx1, int sy1, int sx2, int sy2) {
   const int k[3] = {31 - level(lr), 31 - level(lg), 31 - level(lb)};
   return SpriteEffect(x, y, object, sx1, sy1, sx2, sy2, [&](const auto& rows, const auto& ch) {
-    using P = std::remove_const_t<std::remove_pointer_t<decltype(rows.dst)>>;
+    using P = PixelOf<decltype(rows)>;
     if (vector_component_rows(rows, ComponentOp::Darken, k)) return;
     for (int j = 0; j < rows.h; ++j) {
       const P* s = rows.src_row(j);
@@ -118,7 +119,7 @@ int darken(int x, int y, int lr, int lg, int lb, int object, int sx1, int sy1, i
 
 int HalfBlend(int x, int y, int object, int sx1, int sy1, int sx2, int sy2) {
   return SpriteEffect(x, y, object, sx1, sy1, sx2, sy2, [&](const auto& rows, const auto&) {
-    using P = std::remove_const_t<std::remove_pointer_t<decltype(rows.dst)>>;
+    using P = PixelOf<decltype(rows)>;
     const auto half = static_cast<P>(display.pixel.half_mask);
     for (int j = 0; j < rows.h; ++j) {
       platform::effect_rows::half_blend(rows.src_row(j), rows.dst_row(j), rows.w, half);
@@ -155,7 +156,7 @@ int AddBlendLevel(int x, int y, float a, int object, int sx1, int sy1, int sx2, 
 int Shadow(int x, int y, int object, int sx1, int sy1, int sx2, int sy2) {
   // The source's red component is the darkness taken off every channel.
   return SpriteEffect(x, y, object, sx1, sy1, sx2, sy2, [&](const auto& rows, const auto& ch) {
-    using P = std::remove_const_t<std::remove_pointer_t<decltype(rows.dst)>>;
+    using P = PixelOf<decltype(rows)>;
     const int none[3] = {0, 0, 0};
     if (vector_component_rows(rows, ComponentOp::Shadow, none)) return;
     for (int j = 0; j < rows.h; ++j) {
@@ -178,7 +179,7 @@ int MaskChannels(int x, int y, int keep_r, int keep_g, int keep_b, int object, i
                              (keep_g ? display.pixel.mask_g : 0) |
                              (keep_b ? display.pixel.mask_b : 0);
   return SpriteEffect(x, y, object, sx1, sy1, sx2, sy2, [&](const auto& rows, const auto&) {
-    using P = std::remove_const_t<std::remove_pointer_t<decltype(rows.dst)>>;
+    using P = PixelOf<decltype(rows)>;
     for (int j = 0; j < rows.h; ++j) {
       const P* s = rows.src_row(j);
       P* d = rows.dst_row(j);
@@ -210,7 +211,7 @@ int DarkenRGB(int x, int y, int l_r, int l_g, int l_b, int object, int sx1, int 
 int Grey(int x, int y, int object, int sx1, int sy1, int sx2, int sy2) {
   // The grey level is a third of the three 5-bit components' sum.
   return SpriteEffect(x, y, object, sx1, sy1, sx2, sy2, [&](const auto& rows, const auto& ch) {
-    using P = std::remove_const_t<std::remove_pointer_t<decltype(rows.dst)>>;
+    using P = PixelOf<decltype(rows)>;
     const int none[3] = {0, 0, 0};
     if (vector_component_rows(rows, ComponentOp::Grey, none)) return;
     for (int j = 0; j < rows.h; ++j) {

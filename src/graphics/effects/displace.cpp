@@ -13,7 +13,7 @@ int Displace(int x, int y, float a, int object, int sx1, int sy1, int sx2, int s
   if (!(kd == kd)) kd = 31.0;
   const int k = static_cast<int>(std::clamp(kd, -1048576.0, 1048576.0));
   return SpriteEffect(x, y, object, sx1, sy1, sx2, sy2, [&](const auto& rows, const auto& ch) {
-    using P = typename std::decay_t<decltype(rows)>::Pixel;
+    using P = PixelOf<decltype(rows)>;
     // Top to bottom, so every pixel read lies below the rows already moved.
     for (int j = 0; j < rows.h; ++j) {
       const P* s = rows.src_row(j);

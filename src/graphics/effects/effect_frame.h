@@ -47,9 +47,7 @@ struct DirectChannels {
   explicit DirectChannels(const PixelInfo& p)
       : shift{p.shift_r, p.shift_g, p.shift_b},
         bits{std::popcount(p.max_r), std::popcount(p.max_g), std::popcount(p.max_b)} {}
-  Components split(Pixel p) const {
-    return {top5(p, 0), top5(p, 1), top5(p, 2)};
-  }
+  Components split(Pixel p) const { return {top5(p, 0), top5(p, 1), top5(p, 2)}; }
   Pixel put(int c, unsigned v) const {
     const int extra = bits[c] - 5;
     const unsigned wide = extra <= 1 ? v << extra : (v << extra) | (v >> (5 - extra));
@@ -128,6 +126,10 @@ struct SpriteRows {
   const P* src_row(int j) const { return src + j * src_pitch; }
   P* dst_row(int j) const { return dst + j * dst_pitch; }
 };
+
+// The pixel type of a kernel's rows: using P = PixelOf<decltype(rows)>;
+template <class Rows>
+using PixelOf = typename std::decay_t<Rows>::Pixel;
 
 template <class P>
 SpriteRows<P> sprite_rows(const platform::LockedPixels& s, const platform::LockedPixels& d,

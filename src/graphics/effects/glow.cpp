@@ -17,7 +17,7 @@ struct Ray {
   int sx, sy;
 };
 constexpr Ray kRays[8] = {
-    {kGlowUp, 0, -1},   {kGlowUpLeft, -1, -1},   {kGlowUpRight, 1, -1}, {kGlowDown, 0, 1},
+    {kGlowUp, 0, -1},       {kGlowUpLeft, -1, -1},  {kGlowUpRight, 1, -1}, {kGlowDown, 0, 1},
     {kGlowDownLeft, -1, 1}, {kGlowDownRight, 1, 1}, {kGlowLeft, -1, 0},    {kGlowRight, 1, 0},
 };
 
@@ -29,11 +29,12 @@ int Glow(int x, int y, int shift_r, int shift_g, int shift_b, std::uint16_t dire
   const int shift[3] = {std::clamp(shift_r, 0, 5), std::clamp(shift_g, 0, 5),
                         std::clamp(shift_b, 0, 5)};
   return SpriteEffect(x, y, object, sx1, sy1, sx2, sy2, [&](const auto& rows, const auto& ch) {
-    using P = typename std::decay_t<decltype(rows)>::Pixel;
+    using P = PixelOf<decltype(rows)>;
     // Rays land only inside the clip rectangle and the back buffer.
     const platform::Surface& back = *BackBuffer();
     const int left = std::max(clip.left, 0), top = std::max(clip.top, 0);
-    const int right = std::min(clip.right, back.width()), bottom = std::min(clip.bottom, back.height());
+    const int right = std::min(clip.right, back.width()),
+              bottom = std::min(clip.bottom, back.height());
     auto add_at = [&](long long X, long long Y, const int light[3]) {
       if (X < left || X >= right || Y < top || Y >= bottom) return;
       P& p = rows.back[Y * rows.dst_pitch + X];

@@ -44,7 +44,8 @@ P blend_pixel(P s, P d, const FullChannels& fc, const float w[3]) {
   std::uint32_t out = 0;
   for (int c = 0; c < 3; ++c) {
     const float a = 1.0f - w[c];
-    const double v = static_cast<double>(fc.get(s, c)) * a + static_cast<double>(fc.get(d, c)) * w[c];
+    const double v =
+        static_cast<double>(fc.get(s, c)) * a + static_cast<double>(fc.get(d, c)) * w[c];
     out |= static_cast<std::uint32_t>(v) << fc.shift[c];
   }
   return static_cast<P>(out);
@@ -77,14 +78,13 @@ void gradient_rows(const Rows& rows, const State& first, int vertical, int start
 
 int GradientBlend(int x, int y, float a_r, float a_g, float a_b, int vertical, std::uint16_t start,
                   int step, int object, int sx1, int sy1, int sx2, int sy2) {
-  const BlendWeightsStep first{{1.0f - unit_weight(a_r), 1.0f - unit_weight(a_g),
-                                1.0f - unit_weight(a_b)}};
+  const BlendWeightsStep first{
+      {1.0f - unit_weight(a_r), 1.0f - unit_weight(a_g), 1.0f - unit_weight(a_b)}};
   const FullChannels fc(display.pixel);
   return SpriteEffect(x, y, object, sx1, sy1, sx2, sy2, [&](const auto& rows, const auto&) {
-    gradient_rows(rows, first, vertical, start, step,
-                  [&](auto s, auto d, const BlendWeightsStep& st) {
-                    return blend_pixel(s, d, fc, st.w);
-                  });
+    gradient_rows(
+        rows, first, vertical, start, step,
+        [&](auto s, auto d, const BlendWeightsStep& st) { return blend_pixel(s, d, fc, st.w); });
   });
 }
 

@@ -14,17 +14,17 @@ int noise(bool add_r, bool add_g, bool add_b, int shift, int& position, int x, i
   // A shift of 5 already lifts 1 and 2 past 31; a negative one counts as none.
   shift = std::clamp(shift, 0, 5);
   return RegionEffect(x, y, w, h, 0, [&](const auto& rows, const auto& ch, const Region& r) {
+    using P = PixelOf<decltype(rows)>;
     for (int j = 0; j < r.h; ++j) {
       for (int i = 0; i < r.w; ++i) {
-        auto& p = rows.at(r.x + i, r.y + j);
+        P& p = rows.at(r.x + i, r.y + j);
         const unsigned v = static_cast<unsigned>(tables.random[position]) << shift;
         advance_region_random(position);
         const Components c = ch.split(p);
         const unsigned cr = add_r ? std::min(31u, c.r + v) : c.r;
         const unsigned cg = add_g ? std::min(31u, c.g + v) : c.g;
         const unsigned cb = add_b ? std::min(31u, c.b + v) : c.b;
-        p = static_cast<std::remove_reference_t<decltype(p)>>(ch.put(0, cr) | ch.put(1, cg) |
-                                                              ch.put(2, cb));
+        p = static_cast<P>(ch.put(0, cr) | ch.put(1, cg) | ch.put(2, cb));
       }
     }
   });

@@ -8,7 +8,7 @@ using namespace effects;
 
 int SmoothEdge(int x, int y, int object, int sx1, int sy1, int sx2, int sy2) {
   return SpriteEffect(x, y, object, sx1, sy1, sx2, sy2, [&](const auto& rows, const auto& ch) {
-    using P = typename std::decay_t<decltype(rows)>::Pixel;
+    using P = PixelOf<decltype(rows)>;
     for (int j = 0; j < rows.h; ++j) {
       const P* s = rows.src_row(j);
       P* d = rows.dst_row(j);
