@@ -10,7 +10,7 @@
 #include "graphics/sprites.h"
 #include "ku/draw.h"
 #include "ku/headless.h"
-#include "ku/headless_display.h"
+#include "ku/headless/display.h"
 #include "ku/system.h"
 #include "platform/os.h"
 
@@ -20,11 +20,7 @@ char program_name[] = "picopoko";
 char* program_argv[] = {program_name, nullptr};
 
 void reset_everything() {
-  kuHeadless::select();
-  kuHeadless::reset();
-  kuHeadless::ResetDisplay();
-  kuSystem::ResetAllState();
-  kuDraw::ResetAll();
+  kuHeadless::reset_engine();
   game_reset();
   std::srand(1);
 }

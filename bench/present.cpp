@@ -15,12 +15,13 @@
 #include "ku/draw/core.h"
 #include "ku/draw/present.h"
 #include "ku/headless.h"
-#include "ku/headless_present.h"
+#include "ku/headless/present.h"
 #include "ku/system.h"
 #include "platform/os.h"
 #include "platform/presenter.h"
-#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/x11_shm_presenter.h"
+#include "platform/surface/pixel_convert.h"
 
 namespace {
 
@@ -118,11 +119,7 @@ BENCHMARK(BM_Memcpy)->UseRealTime();
 
 // kuDraw::Flip on the headless display: no effect, no viewer, no vertical-blank wait.
 void BM_FlipHeadless(benchmark::State& state) {
-  kuHeadless::select();
-  kuHeadless::reset();
-  kuHeadless::reset_presenter();
-  kuSystem::ResetAllState();
-  kuDraw::ResetPresentation();
+  kuHeadless::reset_engine();
   kuSystem::shell.full_screen = 0;
   if (kuDraw::Screen(kWidth, kHeight, 1) != 1) {
     state.SkipWithError("no headless display");
@@ -263,7 +260,7 @@ void BM_SdlUpdateWindowOnly(benchmark::State& state) {
     state.SkipWithError(("no display: " + window.why).c_str());
     return;
   }
-  SDL_Window* w = sdl_main_window();
+  SDL_Window* w = platform::sdl::main_window();
   SDL_GetWindowSurface(w);
   int result = 0;
   Timed(state, [&] { result |= SDL_UpdateWindowSurface(w); }, DrainEvents);
@@ -289,7 +286,7 @@ void BM_SdlBlitToWindow(benchmark::State& state) {
     sdl_frames[i] = SDL_CreateRGBSurfaceWithFormatFrom(frames[i]->data(), kWidth, kHeight, 16,
                                                        frames[i]->pitch(), SDL_PIXELFORMAT_RGB565);
   }
-  SDL_Window* w = sdl_main_window();
+  SDL_Window* w = platform::sdl::main_window();
   SDL_Surface* target = SDL_GetWindowSurface(w);
   int frame = 0;
   int result = 0;

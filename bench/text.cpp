@@ -35,9 +35,7 @@ struct World {
 void set_up() {
   if (world.ready) return;
   world.ready = true;
-  kuHeadless::select();
-  kuHeadless::reset();
-  kuSystem::ResetAllState();
+  kuHeadless::reset_engine();
   kuSystem::shell.full_screen = 0;
   kuDraw::Screen(800, 600, 1);
   // The face file and size the debug look uses, for SDL_ttf to open the same.

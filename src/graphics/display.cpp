@@ -192,6 +192,11 @@ int Screen(int width, int height, int memory_type) {
   return 1;
 }
 
+void GetScreenSize(int* width, int* height) {
+  *width = display.screen_width;
+  *height = display.screen_height;
+}
+
 void ReleaseScreen() {
   if (display.set_up) {
     for (SpriteRecord& r : sprites.records) {

@@ -6,9 +6,9 @@
 
 #include "graphics/display.h"
 #include "ku/system.h"
-#include "platform/bmp_reader.h"
 #include "platform/host_path.h"
-#include "platform/pixel_convert.h"
+#include "platform/surface/bmp_reader.h"
+#include "platform/surface/pixel_convert.h"
 
 namespace kuDraw {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "ku/draw/core.h"
-#include "platform/surface.h"
+#include "platform/surface/surface.h"
 
 namespace kuDraw {
 

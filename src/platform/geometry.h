@@ -1,4 +1,4 @@
-// Points and sizes in pixels, shared by the OS layer and the drawing contexts.
+// Points, sizes and rectangles in pixels, shared by the whole platform layer.
 #pragma once
 
 namespace platform {
@@ -11,6 +11,15 @@ struct Point {
 struct Size {
   int width = 0, height = 0;
   bool operator==(const Size&) const = default;
+};
+
+// Rectangle in pixels, on a surface or on the screen: left and top inclusive, right and bottom
+// exclusive.
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+  bool operator==(const Rect&) const = default;
 };
 
 }  // namespace platform

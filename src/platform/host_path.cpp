@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/encoding.h"
+#include "platform/sjis.h"
 
 namespace platform {
 
@@ -46,21 +46,6 @@ bool has_high_byte(std::string_view s) {
   for (unsigned char c : s)
     if (c >= 0x80) return true;
   return false;
-}
-
-// Equal ignoring the case of ASCII letters; double-byte pairs compare exactly (a trail byte may
-// be a letter).
-bool sjis_equal_nocase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (is_sjis_lead(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
-      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
-      ++i;
-    } else if (fold(a[i]) != fold(b[i])) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // Equal ignoring the case of ASCII letters, for host (UTF-8) names.

@@ -7,9 +7,6 @@
 
 namespace platform {
 
-const Os& sdl_os();
-const Os& headless_os();
-
 namespace {
 
 struct Selection {
@@ -34,7 +31,7 @@ void choose_from_environment() {
 
 const Os& os() {
   if (!selection.chosen) choose_from_environment();
-  return selection.backend == Backend::Headless ? headless_os() : sdl_os();
+  return selection.backend == Backend::Headless ? headless::operations() : sdl::operations();
 }
 
 Backend backend() {

@@ -1,11 +1,13 @@
-// Operating-system layer: one record of operations per backend (sdl, headless), chosen by KU_BACKEND.
+// The backend contract: one record of operations per backend (sdl, headless), chosen by KU_BACKEND.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/audio/audio_device.h"
 #include "platform/geometry.h"
+#include "platform/surface/surface.h"
 
 namespace platform {
 
@@ -96,11 +98,6 @@ struct Event {
   int y = 0;
 };
 
-// Screen rectangle: left and top inclusive, right and bottom exclusive.
-struct ScreenRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-};
-
 // Thickness of the frame the system draws around a window's client area, per piece, so the shell
 // can size and centre the outer window. The SDL backend reports 0 for every piece: the window
 // manager draws its frame outside the client area and window positions name the client area.
@@ -143,11 +140,29 @@ struct LocalTime {
 
 enum class Backend { Sdl, Headless };
 
-// The operations of one backend. All strings the engine passes are Shift-JIS; the backend converts
-// at the OS boundary. Every operation may be called before start (it then does the harmless thing:
-// no event, no window, key up).
+// The operations of one backend, filled by name (`.present = present`) in the backend's own
+// namespace (platform::sdl in sdl/sdl_os.cpp, platform::headless in headless/headless_os.cpp).
+//
+// What a new backend provides:
+// - window and events: every field from `start` to `enable_ime`. All strings the engine passes are
+//   Shift-JIS; the backend converts at the OS boundary. Every operation may be called before start
+//   (it then does the harmless thing: no event, no window, key up).
+// - presentation: `present` copies a frame to the screen (the caller has already checked it with
+//   check_presentable, see presenter.h) and `wait_vertical_blank` paces frames to the display.
+// - display modes: `set_display_mode` takes the screen at a size and depth or refuses it;
+//   `restore_display_mode` gives the desktop's own mode back (nothing when none was taken).
+// - sound device: `audio` (audio/audio_device.h) opens an output that has the engine's mixer
+//   render each period (on the device's own thread, or, headless, when a test asks), closes it,
+//   and locks out the mixing while the engine changes a voice. A backend without sound leaves
+//   every field null; the engine then runs silently.
+// - music sequencer: nothing per backend. The MIDI sequencer is plain C++ shared by every backend:
+//   it renders inside the mixer as a MusicSource, or steps on the backend's clock when no device
+//   is open.
+// The selection below (os(), select_backend) is the only place that names the backends.
 struct Os {
   const char* name;
+
+  // ---- Window and events ----
 
   // Start the backend's OS services (display connection, joysticks). False with a UTF-8 reason
   // when it cannot run here (no display); stop undoes start and is safe to call any number of times.
@@ -184,7 +199,7 @@ struct Os {
   Point (*cursor_position)();
   void (*set_cursor_position)(int x, int y);
   void (*show_cursor)(bool visible);
-  bool (*confine_cursor)(const ScreenRect* rect);
+  bool (*confine_cursor)(const Rect* rect);
 
   // Clock: milliseconds, wrapping at 2^32. sleep_ms(0) only yields. Fine timer resolution asks for
   // 1 ms scheduling for the life of the process; false puts the default back.
@@ -219,7 +234,32 @@ struct Os {
   int (*desktop_color_depth)();
   // Switch the input method (text input) on or off; returns the previous setting.
   bool (*enable_ime)(bool on);
+
+  // ---- Presentation ----
+  // Copies src_rect of the back buffer onto dst_rect of the screen (see presenter.h).
+  Result (*present)(const Surface& back, const Rect& src_rect, const Rect& dst_rect);
+  // Blocks until the display starts its next vertical blank.
+  void (*wait_vertical_blank)();
+
+  // ---- Display modes ----
+  // Switches the display to width x height at bits per pixel; false when the display refuses.
+  bool (*set_display_mode)(int width, int height, int bits);
+  // Puts the desktop's own mode back (nothing happens when no mode was taken).
+  void (*restore_display_mode)();
+
+  // ---- Sound device ----
+  audio::AudioDeviceOps audio;
+
+  // ---- Music sequencer ----
+  // (none: the sequencer runs inside the mixer or on the clock, the same in every backend)
 };
+
+namespace sdl {
+const Os& operations();
+}
+namespace headless {
+const Os& operations();
+}
 
 // The backend in use: chosen at the first call by KU_BACKEND ("sdl", the default, or "headless").
 const Os& os();

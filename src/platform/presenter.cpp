@@ -1,6 +1,7 @@
 // Presentation entry points: checks shared by the backends, then the backend in use.
+#include "platform/presenter.h"
+
 #include "platform/os.h"
-#include "platform/present_backends.h"
 
 namespace platform {
 
@@ -18,16 +19,9 @@ Result check_presentable(const Surface& back, const Rect& src_rect, const Rect& 
 
 Result present(const Surface& back, const Rect& src_rect, const Rect& dst_rect) {
   if (Result r = check_presentable(back, src_rect, dst_rect); r != kOk) return r;
-  if (backend() == Backend::Headless) return headless_presenter::present(back, src_rect, dst_rect);
-  return sdl_presenter::present(back, src_rect, dst_rect);
+  return os().present(back, src_rect, dst_rect);
 }
 
-void wait_vertical_blank() {
-  if (backend() == Backend::Headless) {
-    headless_presenter::wait_vertical_blank();
-  } else {
-    sdl_presenter::wait_vertical_blank();
-  }
-}
+void wait_vertical_blank() { os().wait_vertical_blank(); }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // Keyboard and mouse: key states, key dispatch, the press-and-release wait, key capture, cursor.
 #include <cstdarg>
 
-#include "graphics/display.h"
+#include "ku/draw/core.h"
 #include "ku/draw/present.h"
 #include "ku/system.h"
 #include "platform/os.h"
@@ -177,14 +177,15 @@ void SetCursorPos(int x, int y) {
 }
 
 int ClipCursor(int left, int top, int right, int bottom) {
-  platform::ScreenRect rect{left, top, right, bottom};
+  platform::Rect rect{left, top, right, bottom};
   bool ok = platform::os().confine_cursor(&rect);
   input.cursor_clipped = 1;
   return ok ? 1 : 0;
 }
 
 void ClipCursorToWindow() {
-  int width = kuDraw::display.screen_width, height = kuDraw::display.screen_height;
+  int width = 0, height = 0;
+  kuDraw::GetScreenSize(&width, &height);
   if (shell.full_screen) {
     ClipCursor(0, 0, width, height);
   } else {

@@ -6,8 +6,8 @@
 
 #include "ku/draw.h"
 #include "ku/system.h"
-#include "platform/encoding.h"
 #include "platform/os.h"
+#include "platform/sjis.h"
 #include "shell/shell_internal.h"
 
 namespace kuSystem {

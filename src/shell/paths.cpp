@@ -4,10 +4,9 @@
 #include <string>
 
 #include "ku/system.h"
-#include "platform/encoding.h"
 #include "platform/host_path.h"
 #include "platform/os.h"
-#include "shell/bounded_text.h"
+#include "platform/sjis.h"
 #include "shell/shell_internal.h"
 
 namespace kuSystem {
@@ -66,7 +65,7 @@ void LoadDataDir(const char* file_name) {
   if (!dir.empty() && dir.back() == '\n') dir.pop_back();
   if (!dir.empty() && dir.back() == '\r') dir.pop_back();
   // Then one trailing separator, unless it is the second byte of a double-byte character.
-  if (dir.size() > 1 && is_separator(dir.back()) && !detail::is_trail_byte(dir, dir.size() - 1)) {
+  if (dir.size() > 1 && is_separator(dir.back()) && !platform::sjis_is_trail_byte(dir, dir.size() - 1)) {
     dir.pop_back();
   }
   paths.data_dir = dir;

@@ -8,7 +8,7 @@
 #include "ku/system.h"
 #include "platform/host_path.h"
 #include "platform/os.h"
-#include "shell/bounded_text.h"
+#include "platform/sjis.h"
 #include "shell/shell_internal.h"
 
 namespace kuSystem {
@@ -29,7 +29,7 @@ const char* const kMessageTitle = "メッセージ";
 platform::MessageBoxAnswer show_box(platform::MessageBoxKind kind, const char* format,
                                     std::va_list args) {
   // Room for "\r\n" and the terminating zero in the 260-byte buffer.
-  std::string text = detail::format_text(kTextBuffer - 3, format, args);
+  std::string text = platform::sjis_format(kTextBuffer - 3, format, args);
   text += "\r\n";
   // Our message boxes show over the window in any display mode: no switch of surfaces is needed.
   if (!shell.cursor_shown) {
@@ -58,7 +58,7 @@ int Error(const char* context, const char* message, int /*code*/) {
   std::string text = context ? context : "";
   text += " : ";
   text += message ? message : "";
-  text = std::string(detail::cut_text(text, kTextBuffer - 1));
+  text = std::string(platform::sjis_cut(text, kTextBuffer - 1));
   // Our message boxes show over the window in any display mode: no switch of surfaces is needed.
   // kuSound::Beep, the sound engine's simple beep, is the system beep itself.
   platform::os().beep();
@@ -94,7 +94,7 @@ int Log(const char* format, ...) {
   if (file == nullptr) return 0;
   std::va_list args;
   va_start(args, format);
-  std::string text = detail::format_text(kTextBuffer - 1, format, args);
+  std::string text = platform::sjis_format(kTextBuffer - 1, format, args);
   va_end(args);
   std::fputs(text.c_str(), file);
   std::fputc('\n', file);

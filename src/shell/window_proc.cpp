@@ -1,5 +1,5 @@
 // The main window's message handler: window state, activation, closing and the input messages.
-#include "graphics/display.h"
+#include "ku/draw/core.h"
 #include "ku/system.h"
 #include "platform/os.h"
 #include "shell/shell_internal.h"
@@ -13,8 +13,10 @@ void on_moved(int x, int y) {
   shell.client_y = y;
   shell.client_left = x;
   shell.client_top = y;
-  shell.client_right = x + kuDraw::display.screen_width;
-  shell.client_bottom = y + kuDraw::display.screen_height;
+  int width = 0, height = 0;
+  kuDraw::GetScreenSize(&width, &height);
+  shell.client_right = x + width;
+  shell.client_bottom = y + height;
   if (shell.cursor_clip) ClipCursorToWindow();
 }
 

@@ -11,7 +11,7 @@
 #include "graphics/sprites.h"
 #include "ku/draw.h"
 #include "ku/headless.h"
-#include "ku/headless_display.h"
+#include "ku/headless/display.h"
 #include "ku/system.h"
 #include "platform/os.h"
 
@@ -21,11 +21,7 @@ char program_name[] = "picopoko";
 char* program_argv[] = {program_name, nullptr};
 
 void reset_everything() {
-  kuHeadless::select();
-  kuHeadless::reset();
-  kuHeadless::ResetDisplay();
-  kuSystem::ResetAllState();
-  kuDraw::ResetAll();
+  kuHeadless::reset_engine();
   game_reset();
   // Wandering is random: every scenario draws the same directions.
   std::srand(1);
@@ -131,18 +127,6 @@ void GameTest::write_fixture_pictures(const std::filesystem::path& dir, const st
       return p.colour;
     });
   }
-}
-
-TempDir::TempDir() {
-  char pattern[] = "/tmp/picopoko_test_XXXXXX";
-  const char* made = mkdtemp(pattern);
-  EXPECT_NE(made, nullptr);
-  path_ = made ? made : "/tmp";
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  if (path_ != "/tmp") std::filesystem::remove_all(path_, ec);
 }
 
 WorkingDir::WorkingDir(const std::filesystem::path& dir) : old_(std::filesystem::current_path()) {

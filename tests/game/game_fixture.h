@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "support/bmp24.h"
+#include "support/temp_dir.h"
+
 // Runs the game through kuSystem::Start / kuSystem::RunLoopOnce with scripted keys; every part of
 // the engine and the game starts from its start values.
 class GameTest : public ::testing::Test {
@@ -46,15 +49,7 @@ class GameTest : public ::testing::Test {
 };
 
 // A directory of its own for one test, removed afterwards.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using test_support::TempDir;
 
 // Makes `dir` the working directory for the scope.
 class WorkingDir {
@@ -67,8 +62,7 @@ class WorkingDir {
 };
 
 // Writes a 24-bit BMP of w x h from a colour function (r, g, b packed as 0xRRGGBB).
-template <typename ColourAt>
-void write_bmp(const std::filesystem::path& file, int w, int h, ColourAt colour_at);
+using test_support::write_bmp;
 
 // Fixture picture colours (0xRRGGBB).
 inline constexpr std::uint32_t kFramePictureColour = 0x8f563b;
@@ -77,8 +71,6 @@ inline constexpr std::uint32_t kFieldColour = 0xfbf236;
 inline constexpr std::uint32_t kShieldColour = 0x5b6ee1;
 inline constexpr std::uint32_t kChipColour = 0x6abe30;
 inline constexpr std::uint32_t kOtherChipColour = 0x306082;
-
-#include "game_fixture_bmp.h"
 
 // Puts companion i so that its centre lies (dx, dy) from the player's centre.
 void place_companion_near_player(int i, float dx, float dy);

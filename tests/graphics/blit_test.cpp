@@ -6,10 +6,10 @@
 
 namespace {
 
-using gfx_test::get_pixel;
+using test_support::get_pixel;
 using gfx_test::Gfx;
-using gfx_test::pixels_are;
-using gfx_test::put_pixel;
+using test_support::pixels_are;
+using test_support::put_pixel;
 
 constexpr std::uint32_t kBackground = 0x0841;
 

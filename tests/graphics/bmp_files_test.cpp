@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "bmp_writer.h"
-#include "pixels.h"
-#include "platform/bmp_reader.h"
+#include "support/pixels.h"
+#include "platform/surface/bmp_reader.h"
 
 namespace {
 
@@ -246,7 +246,7 @@ testing::AssertionResult matches(const platform::Surface& s, const std::vector<s
     for (int x = 0; x < kWidth; ++x) {
       const std::uint8_t* c = &rgb[(y * kWidth + x) * 3];
       const std::uint32_t w = f.pack(c[0], c[1], c[2]) & keep;
-      const std::uint32_t g = gfx_test::get_pixel(s, x, y) & keep;
+      const std::uint32_t g = test_support::get_pixel(s, x, y) & keep;
       if (g != w && bad++ == 0) {
         fx = x;
         fy = y;

@@ -10,8 +10,8 @@
 
 #include "bmp_writer.h"
 #include "gfx_fixture.h"
-#include "pixels.h"
-#include "platform/bmp_reader.h"
+#include "support/pixels.h"
+#include "platform/surface/bmp_reader.h"
 
 namespace {
 
@@ -177,7 +177,7 @@ TEST(BmpReader, EveryVariantDecodesToTheExpectedPixelsInEveryFormat) {
         EXPECT_EQ(s->height(), 3);
         EXPECT_EQ(s->format(), f.format);
         EXPECT_EQ(s->placement(), platform::Placement::System);
-        EXPECT_TRUE(gfx_test::pixels_are(*s, [&](int x, int y) {
+        EXPECT_TRUE(test_support::pixels_are(*s, [&](int x, int y) {
           const int c = v.shown[kGrid[y][x]];
           if (c == 5 && f.format.bits == 32) return v.color5_8888;
           return f.expected[c];

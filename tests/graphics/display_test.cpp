@@ -54,7 +54,7 @@ TEST_F(Gfx, WindowModeSetsUpTheBackBufferInternalSpritesAndState) {
   EXPECT_EQ(kuSystem::shell.error_flag, 0);
   EXPECT_EQ(kuSystem::shell.display_depth, 24);
   EXPECT_TRUE(kuDraw::display.clipper);
-  EXPECT_EQ(kuHeadless::DisplayModeAttempts(), 0);
+  EXPECT_EQ(kuHeadless::display_mode_attempts(), 0);
 
   ASSERT_NE(kuDraw::BackBuffer(), nullptr);
   ASSERT_NE(kuDraw::PrimarySurface(), nullptr);
@@ -115,39 +115,39 @@ TEST_F(Gfx, MemoryTypesPlaceTheSurfaces) {
 TEST_F(Gfx, FullScreenFallsBackFrom32To16WithoutAMessage) {
   kuSystem::shell.full_screen = 1;
   kuDraw::SetDisplayDepth(32, 16, 0);
-  kuHeadless::RefuseDisplayDepth(32, true);
+  kuHeadless::refuse_display_depth(32, true);
   ASSERT_EQ(kuDraw::Screen(800, 600, 1), 1);
   EXPECT_TRUE(errors().empty());
   EXPECT_EQ(kuSystem::shell.display_depth, 16);
-  EXPECT_EQ(kuHeadless::DisplayModeAttempts(), 2);
-  EXPECT_EQ(kuHeadless::CurrentDisplayMode().bits, 16);
-  EXPECT_EQ(kuHeadless::CurrentDisplayMode().width, 800);
+  EXPECT_EQ(kuHeadless::display_mode_attempts(), 2);
+  EXPECT_EQ(kuHeadless::current_display_mode().bits, 16);
+  EXPECT_EQ(kuHeadless::current_display_mode().width, 800);
   EXPECT_FALSE(kuDraw::display.clipper);
   kuDraw::ReleaseScreen();
-  EXPECT_EQ(kuHeadless::CurrentDisplayMode().bits, 0);
+  EXPECT_EQ(kuHeadless::current_display_mode().bits, 0);
 }
 
 TEST_F(Gfx, FullScreenTriesTheThirdDepthThenReports) {
   kuSystem::shell.full_screen = 1;
   kuDraw::SetDisplayDepth(32, 24, 16);
-  kuHeadless::RefuseDisplayDepth(32, true);
-  kuHeadless::RefuseDisplayDepth(24, true);
+  kuHeadless::refuse_display_depth(32, true);
+  kuHeadless::refuse_display_depth(24, true);
   ASSERT_EQ(kuDraw::Screen(800, 600, 1), 1);
   EXPECT_EQ(kuSystem::shell.display_depth, 16);
-  EXPECT_EQ(kuHeadless::DisplayModeAttempts(), 3);
+  EXPECT_EQ(kuHeadless::display_mode_attempts(), 3);
 
   // A second set-up that finds no depth leaves the mode the first one took, and the release
   // still gives it back.
-  kuHeadless::RefuseDisplayDepth(16, true);
+  kuHeadless::refuse_display_depth(16, true);
   kuDraw::SetDisplayDepth(32, 0, 16);
   EXPECT_EQ(kuDraw::Screen(800, 600, 1), 0);
   EXPECT_EQ(errors(), std::vector<std::string>{"kuDraw::Screen : 解像度が変更できません"});
   EXPECT_EQ(kuSystem::shell.error_flag, 1);
   EXPECT_EQ(kuDraw::BackBuffer(), nullptr);
-  EXPECT_EQ(kuHeadless::CurrentDisplayMode().bits, 16);
+  EXPECT_EQ(kuHeadless::current_display_mode().bits, 16);
   // Releasing what little exists is safe, twice.
   kuDraw::ReleaseScreen();
-  EXPECT_EQ(kuHeadless::CurrentDisplayMode().bits, 0);
+  EXPECT_EQ(kuHeadless::current_display_mode().bits, 0);
   kuDraw::ReleaseScreen();
 }
 
@@ -161,6 +161,23 @@ TEST_F(Gfx, SizeFromTheShellAndASizeTheLayerCannotHold) {
   kuDraw::ReleaseScreen();
   EXPECT_EQ(kuDraw::Screen(0, 0, 1), 0);
   EXPECT_EQ(errors(), std::vector<std::string>{"kuDraw::Screen : 表画面が生成できません"});
+}
+
+// The size the shell reads back (window rectangle, cursor confinement).
+TEST_F(Gfx, ScreenSizeReadsBackWhatTheSetUpTook) {
+  int w = -1, h = -1;
+  kuDraw::GetScreenSize(&w, &h);
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(h, 0);
+  ASSERT_EQ(kuDraw::Screen(640, 480, 1), 1);
+  kuDraw::GetScreenSize(&w, &h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  kuDraw::ReleaseScreen();
+  ASSERT_EQ(kuDraw::Screen(-1, 0, 1), 1);  // the shell's 800 x 600
+  kuDraw::GetScreenSize(&w, &h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
 }
 
 TEST_F(Gfx, ReleaseEmptiesEveryRecordOnceAndASecondReleaseDoesNothing) {

@@ -16,22 +16,20 @@
 #include "graphics/sprites.h"
 #include "ku/draw/core.h"
 #include "ku/headless.h"
-#include "ku/headless_display.h"
+#include "ku/headless/display.h"
 #include "ku/system.h"
-#include "pixels.h"
+#include "support/pixels.h"
 
 namespace gfx_test {
+
+// The pixel helpers shared with the other test programs.
+using namespace test_support;
 
 class Gfx : public testing::Test {
  protected:
   void SetUp() override {
-    kuHeadless::select();
-    kuHeadless::reset();
-    kuHeadless::ResetDisplay();
+    kuHeadless::reset_engine();
     kuHeadless::set_color_depth(16);
-    kuSystem::ResetAllState();
-    kuDraw::ResetCore();
-    platform::Surface::set_stretch_supported(true);
     unsetenv("KU_PIXEL_FORMAT");
     kuSystem::shell.full_screen = 0;
     kuSystem::shell.screen_width = 800;

@@ -6,7 +6,7 @@
 #include "ku/headless.h"
 #include "platform/display_mode.h"
 #include "platform/os.h"
-#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 
@@ -15,6 +15,7 @@ using platform::os;
 class SdlDisplayMode : public testing::Test {
  protected:
   void SetUp() override {
+    kuHeadless::reset_engine();
     if (const char* old = std::getenv("SDL_VIDEODRIVER")) old_driver_ = old;
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     platform::select_backend(platform::Backend::Sdl);
@@ -38,7 +39,7 @@ TEST_F(SdlDisplayMode, TakesAnOfferedSizeAndRefusesTheRest) {
   // Without a window there is nothing to make full screen.
   EXPECT_FALSE(platform::set_display_mode(800, 600, 16));
   ASSERT_TRUE(os().create_window({"ピコポコダッシュ！", 0, 0, 800, 600, true}));
-  SDL_Window* window = sdl_main_window();
+  SDL_Window* window = platform::sdl::main_window();
   ASSERT_NE(window, nullptr);
   SDL_DisplayMode offered{};
   ASSERT_EQ(SDL_GetDisplayMode(SDL_GetWindowDisplayIndex(window), 0, &offered), 0);

@@ -4,9 +4,9 @@
 
 namespace {
 
-using gfx_test::get_pixel;
+using test_support::get_pixel;
 using gfx_test::Gfx;
-using gfx_test::pixels_are;
+using test_support::pixels_are;
 
 constexpr std::uint32_t kMagenta = 0xFF00FF;
 

@@ -5,15 +5,15 @@
 #include <random>
 #include <vector>
 
-#include "pixels.h"
-#include "platform/blitters.h"
-#include "platform/surface.h"
+#include "support/pixels.h"
+#include "platform/surface/blitters.h"
+#include "platform/surface/surface.h"
 
 namespace {
 
-using gfx_test::get_pixel;
-using gfx_test::pixels_are;
-using gfx_test::put_pixel;
+using test_support::get_pixel;
+using test_support::pixels_are;
+using test_support::put_pixel;
 using platform::PixelFormat;
 using platform::Placement;
 using platform::Rect;

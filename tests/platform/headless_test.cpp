@@ -18,7 +18,7 @@ std::string u8s(const char8_t* text) { return reinterpret_cast<const char*>(text
 
 class Headless : public ::testing::Test {
  protected:
-  void SetUp() override { kuHeadless::select(); }
+  void SetUp() override { kuHeadless::reset_engine(); }
   void TearDown() override { kuHeadless::reset(); }
 };
 
@@ -182,7 +182,7 @@ TEST_F(Headless, StartCanBeMadeToFailLikeAMissingDisplay) {
 
 TEST_F(Headless, CursorConfinementHoldsTheCursorInside) {
   kuHeadless::set_cursor(5, 5);
-  platform::ScreenRect r{100, 50, 900, 650};
+  platform::Rect r{100, 50, 900, 650};
   ASSERT_TRUE(os().confine_cursor(&r));
   EXPECT_EQ(kuHeadless::cursor_confinement(), (std::vector<int>{100, 50, 900, 650}));
   EXPECT_EQ(kuHeadless::cursor_x(), 100);
@@ -194,7 +194,7 @@ TEST_F(Headless, CursorConfinementHoldsTheCursorInside) {
   os().set_cursor_position(2000, 300);
   EXPECT_EQ(os().cursor_position().x, 2000);
   // An empty rectangle confines nothing.
-  platform::ScreenRect empty{10, 10, 10, 20};
+  platform::Rect empty{10, 10, 10, 20};
   EXPECT_FALSE(os().confine_cursor(&empty));
   os().show_cursor(false);
   EXPECT_FALSE(kuHeadless::cursor_visible());

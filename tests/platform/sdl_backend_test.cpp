@@ -19,11 +19,11 @@
 
 #include "ku/headless.h"
 #include "platform/os.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_facts.h"
 #include "platform/sdl/sdl_instance.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_message_box.h"
-#include "platform/sdl/sdl_window.h"
 
 namespace {
 
@@ -54,6 +54,7 @@ class ScopedEnv {
 class SdlBackend : public ::testing::Test {
  protected:
   void SetUp() override {
+    kuHeadless::reset_engine();
     // SDL's own display-less driver: a real SDL window and event queue without a screen.
     driver_.emplace("SDL_VIDEODRIVER", "offscreen");
     platform::select_backend(platform::Backend::Sdl);
@@ -71,7 +72,7 @@ class SdlBackend : public ::testing::Test {
 
   void open_window(int x = 100, int y = 50) {
     ASSERT_TRUE(os().create_window({"ピコポコダッシュ！", x, y, 800, 600, true}));
-    ASSERT_NE(sdl_main_window(), nullptr);
+    ASSERT_NE(platform::sdl::main_window(), nullptr);
   }
 
   // Everything pending, translated.
@@ -110,7 +111,7 @@ class SdlBackend : public ::testing::Test {
   static SDL_Event window_event(Uint8 what, int a = 0, int b = 0) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
-    e.window.windowID = SDL_GetWindowID(sdl_main_window());
+    e.window.windowID = SDL_GetWindowID(platform::sdl::main_window());
     e.window.event = what;
     e.window.data1 = a;
     e.window.data2 = b;
@@ -227,9 +228,9 @@ TEST_F(SdlBackend, KeypadEventsFollowNumLock) {
 
 TEST_F(SdlBackend, WindowHasTheCaptionInUtf8AndReportsItsOrigin) {
   open_window(100, 50);
-  EXPECT_EQ(std::string(SDL_GetWindowTitle(sdl_main_window())), u8s(u8"ピコポコダッシュ！"));
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(platform::sdl::main_window())), u8s(u8"ピコポコダッシュ！"));
   int w = 0, h = 0;
-  SDL_GetWindowSize(sdl_main_window(), &w, &h);
+  SDL_GetWindowSize(platform::sdl::main_window(), &w, &h);
   EXPECT_EQ(w, 800);
   EXPECT_EQ(h, 600);
   bool moved = false;
@@ -237,13 +238,13 @@ TEST_F(SdlBackend, WindowHasTheCaptionInUtf8AndReportsItsOrigin) {
     if (e.kind == EventKind::WindowMoved && e.x == 100 && e.y == 50) moved = true;
   EXPECT_TRUE(moved);
   os().set_caption("エラー発生");
-  EXPECT_EQ(std::string(SDL_GetWindowTitle(sdl_main_window())), u8s(u8"エラー発生"));
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(platform::sdl::main_window())), u8s(u8"エラー発生"));
   os().show_window(false);
-  EXPECT_TRUE(SDL_GetWindowFlags(sdl_main_window()) & SDL_WINDOW_HIDDEN);
+  EXPECT_TRUE(SDL_GetWindowFlags(platform::sdl::main_window()) & SDL_WINDOW_HIDDEN);
   os().raise_window();
-  EXPECT_TRUE(SDL_GetWindowFlags(sdl_main_window()) & SDL_WINDOW_SHOWN);
+  EXPECT_TRUE(SDL_GetWindowFlags(platform::sdl::main_window()) & SDL_WINDOW_SHOWN);
   os().destroy_window();
-  EXPECT_EQ(sdl_main_window(), nullptr);
+  EXPECT_EQ(platform::sdl::main_window(), nullptr);
   EXPECT_FALSE(os().has_window());
 }
 
@@ -400,18 +401,18 @@ TEST_F(SdlBackend, MouseAndWindowEventsInOrderWithPostedOnes) {
 TEST_F(SdlBackend, CursorConfinementIsTheWindowRelativeRectangle) {
   open_window(100, 50);
   int wx = 0, wy = 0;
-  SDL_GetWindowPosition(sdl_main_window(), &wx, &wy);
-  platform::ScreenRect r{wx, wy, wx + 800, wy + 600};
+  SDL_GetWindowPosition(platform::sdl::main_window(), &wx, &wy);
+  platform::Rect r{wx, wy, wx + 800, wy + 600};
   ASSERT_TRUE(os().confine_cursor(&r));
-  const SDL_Rect* rect = SDL_GetWindowMouseRect(sdl_main_window());
+  const SDL_Rect* rect = SDL_GetWindowMouseRect(platform::sdl::main_window());
   ASSERT_NE(rect, nullptr);
   EXPECT_EQ(rect->x, 0);
   EXPECT_EQ(rect->y, 0);
   EXPECT_EQ(rect->w, 800);
   EXPECT_EQ(rect->h, 600);
   ASSERT_TRUE(os().confine_cursor(nullptr));
-  EXPECT_EQ(SDL_GetWindowMouseRect(sdl_main_window()), nullptr);
-  platform::ScreenRect empty{5, 5, 5, 9};
+  EXPECT_EQ(SDL_GetWindowMouseRect(platform::sdl::main_window()), nullptr);
+  platform::Rect empty{5, 5, 5, 9};
   EXPECT_FALSE(os().confine_cursor(&empty));
 }
 
@@ -727,10 +728,10 @@ TEST_F(InstanceLock, RaiseBeforeTheWindowWaitsForIt) {
   while (os().poll_event(&e)) {
   }
   ASSERT_TRUE(os().create_window({"early", 10, 10, 320, 240, false}));
-  EXPECT_TRUE(SDL_GetWindowFlags(sdl_main_window()) & SDL_WINDOW_HIDDEN);
+  EXPECT_TRUE(SDL_GetWindowFlags(platform::sdl::main_window()) & SDL_WINDOW_HIDDEN);
   while (os().poll_event(&e)) {
   }
-  EXPECT_TRUE(SDL_GetWindowFlags(sdl_main_window()) & SDL_WINDOW_SHOWN);
+  EXPECT_TRUE(SDL_GetWindowFlags(platform::sdl::main_window()) & SDL_WINDOW_SHOWN);
   os().stop();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/presenter.h"
+#include "platform/surface/pixel_convert.h"
 
 namespace {
 

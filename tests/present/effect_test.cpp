@@ -21,7 +21,7 @@ class PatternEffectTest : public PresentTest {
     for (int f = 1; f <= 10; ++f) {
       fill_rect(object(n), {64 * (f - 1), 0, 64 * f, 48}, PatternColor(f));
     }
-    for (int f = 1; f <= 10; ++f) gfx_test::put_pixel(object(n), 64 * (f - 1) + 5, 5, 0);
+    for (int f = 1; f <= 10; ++f) test_support::put_pixel(object(n), 64 * (f - 1) + 5, 5, 0);
     kuDraw::presentation.effect.pattern = n;
     kuDraw::presentation.effect.type = 0;
   }
@@ -88,7 +88,7 @@ TEST_F(PatternEffectTest, CallingAgainRestarts) {
 // The pattern picture loads keyed on black, whatever key rule was set before.
 TEST_F(PresentTest, LoadEffectPatternKeysOnBlack) {
   const auto dir = ProgramDirectoryForTest();
-  WriteBmp((dir / "fade.bmp").string(), 640, 48, [](int x, int y) {
+  write_bmp((dir / "fade.bmp").string(), 640, 48, [](int x, int y) {
     return x % 64 == 5 && y == 5 ? 0x000000u : 0x0000FFu * std::uint32_t(x / 64 + 1) / 10;
   });
   kuDraw::SetCornerKey();
@@ -119,7 +119,7 @@ class ScreenEffectTest : public PresentTest {
     PresentTest::SetUp();
     platform::Surface& screen = object(kuDraw::kObjectScreen);
     for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) gfx_test::put_pixel(screen, x, y, Picture(x, y));
+      for (int x = 0; x < kWidth; ++x) test_support::put_pixel(screen, x, y, Picture(x, y));
     }
     fill(back(), kFrame);
   }
@@ -159,10 +159,10 @@ class ScreenEffectInPlaceTest : public ScreenEffectTest,
 TEST_P(ScreenEffectInPlaceTest, CopiesThePictureWhereTabled) {
   const InPlaceCase& c = GetParam();
   draw(c.type, c.level, c.steps);
-  EXPECT_TRUE(gfx_test::pixels_are(back(), [&](int x, int y) {
+  EXPECT_TRUE(test_support::pixels_are(back(), [&](int x, int y) {
     return c.covered(x, y) ? Picture(x, y) : kFrame;
   }));
-  EXPECT_EQ(kuHeadless::presented_pixel(0, 1), gfx_test::get_pixel(back(), 0, 1));
+  EXPECT_EQ(kuHeadless::presented_pixel(0, 1), test_support::get_pixel(back(), 0, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ScreenEffectInPlaceTest, ::testing::ValuesIn(kInPlace),
@@ -197,7 +197,7 @@ class ScreenEffectMovingTest : public ScreenEffectTest,
 TEST_P(ScreenEffectMovingTest, CopiesThePictureToItsOffset) {
   const MovingCase& c = GetParam();
   draw(c.type, c.level, c.steps);
-  EXPECT_TRUE(gfx_test::pixels_are(back(), [&](int x, int y) {
+  EXPECT_TRUE(test_support::pixels_are(back(), [&](int x, int y) {
     std::uint32_t v = kFrame;
     for (const Copy& k : c.copies) {
       int sx = x - k.x + k.sl, sy = y - k.y + k.st;
@@ -238,7 +238,7 @@ TEST_F(ScreenEffectTest, DegenerateStepCountsDrawSafely) {
     fill(back(), kFrame);
     kuDraw::presentation.effect = {1, 1, type, 0, 0};
     kuDraw::Flip();
-    EXPECT_TRUE(gfx_test::pixels_are(back(), [](int, int) { return kFrame; })) << "type " << type;
+    EXPECT_TRUE(test_support::pixels_are(back(), [](int, int) { return kFrame; })) << "type " << type;
     EXPECT_EQ(kuDraw::presentation.effect.level, 2);
   }
   fill(back(), kFrame);

@@ -9,7 +9,7 @@ std::uint32_t Pattern(int x, int y) { return static_cast<std::uint16_t>(x * 37 +
 
 void DrawPattern(platform::Surface& s) {
   for (int y = 0; y < s.height(); ++y) {
-    for (int x = 0; x < s.width(); ++x) gfx_test::put_pixel(s, x, y, Pattern(x, y));
+    for (int x = 0; x < s.width(); ++x) test_support::put_pixel(s, x, y, Pattern(x, y));
   }
 }
 

@@ -18,11 +18,11 @@ class PageViewerTest : public PresentTest {
     PresentTest::SetUp();
     dir_ = ProgramDirectoryForTest();
     // The page: red above row 500, blue below, black (transparent) in its 16 left columns.
-    WriteBmp((dir_ / "page.bmp").string(), kWidth, kPageHeight, [](int x, int y) {
+    write_bmp((dir_ / "page.bmp").string(), kWidth, kPageHeight, [](int x, int y) {
       return x < 16 ? 0x000000u : y < 500 ? 0xFF0000u : 0x0000FFu;
     });
-    WriteBmp((dir_ / "tile.bmp").string(), 64, 48, [](int, int) { return 0x00FF00u; });
-    WriteBmp((dir_ / "page2.bmp").string(), kWidth, 700, [](int, int) { return 0xFF0000u; });
+    write_bmp((dir_ / "tile.bmp").string(), 64, 48, [](int, int) { return 0x00FF00u; });
+    write_bmp((dir_ / "page2.bmp").string(), kWidth, 700, [](int, int) { return 0xFF0000u; });
     kuSystem::shell.frame_time = 1.0f / 60.0f;
   }
   void TearDown() override {
@@ -144,7 +144,7 @@ TEST_F(PageViewerTest, FarOutPositionsDrawNothing) {
   kuDraw::presentation.page.bg_y = 1e20f;
   fill(back(), 0x0001);
   kuDraw::Flip();
-  EXPECT_TRUE(gfx_test::pixels_are(back(), [](int, int) { return 0x0001u; }));
+  EXPECT_TRUE(test_support::pixels_are(back(), [](int, int) { return 0x0001u; }));
   EXPECT_NEAR(kuDraw::presentation.page.scroll, 400, 0.01);
 }
 

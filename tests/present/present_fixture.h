@@ -12,12 +12,13 @@
 
 #include "graphics/blit.h"
 #include "graphics/display.h"
-#include "graphics/pixels.h"
+#include "support/bmp24.h"
+#include "support/pixels.h"
 #include "graphics/sprites.h"
 #include "ku/draw/core.h"
 #include "ku/draw/present.h"
 #include "ku/headless.h"
-#include "ku/headless_present.h"
+#include "ku/headless/present.h"
 #include "ku/system.h"
 
 namespace present_test {
@@ -34,39 +35,8 @@ inline std::string CaseName(const char* name) {
 }
 #define PRESENT_CASE_NAME [](const auto& info) { return ::present_test::CaseName(info.param.name); }
 
-// 24-bit bottom-up BMP whose pixel (x, y) is colour(x, y) as 0xRRGGBB.
-template <typename Colour>
-void WriteBmp(const std::string& path, int w, int h, Colour colour) {
-  const int row = (w * 3 + 3) & ~3;
-  const int size = 54 + row * h;
-  std::vector<unsigned char> b(size, 0);
-  auto put32 = [&](int at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, size);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, w);
-  put32(22, h);
-  b[26] = 1;
-  b[28] = 24;
-  put32(34, row * h);
-  for (int y = 0; y < h; ++y) {
-    unsigned char* p = &b[54 + (h - 1 - y) * row];
-    for (int x = 0; x < w; ++x) {
-      std::uint32_t c = colour(x, y);
-      p[x * 3] = c & 0xFF;
-      p[x * 3 + 1] = (c >> 8) & 0xFF;
-      p[x * 3 + 2] = (c >> 16) & 0xFF;
-    }
-  }
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(b.data(), 1, b.size(), f);
-  std::fclose(f);
-}
+// 24-bit bottom-up BMP files from a colour function (0xRRGGBB).
+using test_support::write_bmp;
 
 // A fresh directory for this test's files, made the program directory the loaders read from.
 inline std::filesystem::path ProgramDirectoryForTest() {
@@ -84,11 +54,7 @@ inline std::filesystem::path ProgramDirectoryForTest() {
 class PresentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kuHeadless::select();
-    kuHeadless::reset();
-    kuHeadless::reset_presenter();
-    kuSystem::ResetAllState();
-    kuDraw::ResetPresentation();
+    kuHeadless::reset_engine();
     kuSystem::shell.full_screen = 0;
     kuSystem::shell.screen_width = kWidth;
     kuSystem::shell.screen_height = kHeight;
@@ -111,7 +77,7 @@ class PresentTest : public ::testing::Test {
     ASSERT_EQ(s.fill(r, pixel), platform::kOk);
   }
   static std::uint32_t pixel(const platform::Surface& s, int x, int y) {
-    return gfx_test::get_pixel(s, x, y);
+    return test_support::get_pixel(s, x, y);
   }
 };
 

@@ -1,10 +1,10 @@
 // The platform presenter on the headless backend: what it refuses and what it keeps.
 #include <gtest/gtest.h>
 
-#include "graphics/pixels.h"
+#include "support/pixels.h"
 #include "present/present_fixture.h"
 #include "ku/headless.h"
-#include "ku/headless_present.h"
+#include "ku/headless/present.h"
 #include "platform/presenter.h"
 
 namespace {
@@ -12,9 +12,7 @@ namespace {
 class PresenterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kuHeadless::select();
-    kuHeadless::reset();
-    kuHeadless::reset_presenter();
+    kuHeadless::reset_engine();
   }
 };
 
@@ -58,10 +56,10 @@ TEST_F(PresenterTest, KeepsThePartGivenFromAPaddedSurface) {
   auto s = platform::Surface::create(16, 10, platform::PixelFormat::rgb555(),
                                      platform::Placement::System, 6);
   for (int y = 0; y < 10; ++y) {
-    for (int x = 0; x < 16; ++x) gfx_test::put_pixel(*s, x, y, 0x7C00);
+    for (int x = 0; x < 16; ++x) test_support::put_pixel(*s, x, y, 0x7C00);
   }
-  gfx_test::put_pixel(*s, 4, 2, 0x001F);
-  gfx_test::put_pixel(*s, 11, 7, 0x03E0);
+  test_support::put_pixel(*s, 4, 2, 0x001F);
+  test_support::put_pixel(*s, 11, 7, 0x03E0);
   ASSERT_EQ(platform::present(*s, {4, 2, 12, 8}, {100, 50, 108, 56}), platform::kOk);
   EXPECT_EQ(kuHeadless::presented_pixel(0, 0), 0x001Fu);
   EXPECT_EQ(kuHeadless::presented_pixel(7, 5), 0x03E0u);

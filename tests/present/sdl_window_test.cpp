@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "graphics/pixels.h"
+#include "support/pixels.h"
 #include "platform/os.h"
 #include "platform/presenter.h"
 
@@ -22,8 +22,8 @@ std::unique_ptr<platform::Surface> Pattern() {
   s->fill({400, 0, 800, 300}, 0x07E0);
   s->fill({0, 300, 400, 600}, 0x001F);
   s->fill({400, 300, 800, 600}, 0xFFFF);
-  gfx_test::put_pixel(*s, 0, 0, 0xFFE0);
-  gfx_test::put_pixel(*s, 799, 599, 0x07FF);
+  test_support::put_pixel(*s, 0, 0, 0xFFE0);
+  test_support::put_pixel(*s, 799, 599, 0x07FF);
   return s;
 }
 

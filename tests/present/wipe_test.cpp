@@ -109,7 +109,7 @@ TEST_F(WipeTest, BlitsDrawOnlyInsideTheOpenedPart) {
   kuDraw::StartWipe(0, 1, 600, 0);
   kuDraw::StepWipe();  // top = 600 - 11
   kuDraw::Blit(0, 0, n, 0, 0, kWidth, kHeight);
-  EXPECT_TRUE(gfx_test::pixels_are(back(), [](int, int y) { return y >= 589 ? 0x4321u : 0u; }));
+  EXPECT_TRUE(test_support::pixels_are(back(), [](int, int y) { return y >= 589 ? 0x4321u : 0u; }));
 }
 
 TEST_F(WipeTest, StartWhileAnotherRunsChangesNothing) {

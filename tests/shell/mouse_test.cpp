@@ -115,6 +115,18 @@ TEST_F(ShellTest, CursorIsLeftAloneWhileAMessageBoxIsOpenAndShownOnDeactivation)
   EXPECT_TRUE(kuHeadless::cursor_visible());
 }
 
+// The client rectangle spans the display that kuDraw set up (800 x 600) from the new origin.
+TEST_F(ShellTest, AWindowMoveSetsTheClientRectangleFromTheDisplaySize) {
+  hook_log.open_display = true;
+  ASSERT_TRUE(start());
+  kuHeadless::window_moved(-20, 30);
+  kuSystem::RunLoopOnce();
+  EXPECT_EQ(shell.client_left, -20);
+  EXPECT_EQ(shell.client_top, 30);
+  EXPECT_EQ(shell.client_right, 780);
+  EXPECT_EQ(shell.client_bottom, 630);
+}
+
 TEST_F(ShellTest, ConfinementFollowsMovesActivationAndRightDoubleClicks) {
   hook_log.open_display = true;
   ASSERT_TRUE(start());

@@ -13,6 +13,7 @@
 #include "ku/draw.h"
 #include "ku/headless.h"
 #include "ku/system.h"
+#include "support/temp_dir.h"
 
 namespace shell_test {
 
@@ -47,12 +48,7 @@ inline void test_frame() {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kuHeadless::select();
-    kuHeadless::reset();
-    kuSystem::ResetAllState();
-    kuDraw::ResetCore();
-    kuDraw::ResetPresentation();
-    kuDraw::ResetTextState();
+    kuHeadless::reset_engine();
     hook_log = HookLog{};
   }
 
@@ -64,22 +60,6 @@ class ShellTest : public ::testing::Test {
   }
 };
 
-// A fresh directory under the system's temporary directory, removed at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ku_shell_XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    path_ = mkdtemp(buf.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  // The directory with a trailing separator.
-  std::string dir() const { return path_.string() + "/"; }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using test_support::TempDir;
 
 }  // namespace shell_test

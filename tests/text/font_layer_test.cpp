@@ -5,9 +5,9 @@
 #include <set>
 
 #include "platform/dc/device_context.h"
-#include "platform/fonts/cp932.h"
 #include "platform/fonts/font.h"
 #include "platform/fonts/font_catalog.h"
+#include "platform/sjis.h"
 
 using namespace platform;
 
@@ -55,17 +55,17 @@ TEST(FontCatalog, StandardNamesResolveToTheIpaFaces) {
 }
 
 TEST(Cp932, DecodesSingleAndDoubleByteCharacters) {
-  EXPECT_EQ(cp932_to_unicode('A'), U'A');
-  EXPECT_EQ(cp932_to_unicode(0x82A0), U'あ');
-  EXPECT_EQ(cp932_to_unicode(0x8142), U'。');
-  EXPECT_EQ(cp932_to_unicode(0xB1), U'ｱ');
+  EXPECT_EQ(sjis_code_to_unicode('A'), U'A');
+  EXPECT_EQ(sjis_code_to_unicode(0x82A0), U'あ');
+  EXPECT_EQ(sjis_code_to_unicode(0x8142), U'。');
+  EXPECT_EQ(sjis_code_to_unicode(0xB1), U'ｱ');
   int len = 0;
   std::string_view s = "表示";
-  EXPECT_EQ(cp932_char_at(s, 0, &len), 0x955C);  // the trail byte is a backslash
+  EXPECT_EQ(sjis_char_at(s, 0, &len), 0x955C);  // the trail byte is a backslash
   EXPECT_EQ(len, 2);
   // A lead byte at the very end stands alone.
   std::string_view broken("\x82", 1);
-  EXPECT_EQ(cp932_char_at(broken, 0, &len), 0x82);
+  EXPECT_EQ(sjis_char_at(broken, 0, &len), 0x82);
   EXPECT_EQ(len, 1);
 }
 

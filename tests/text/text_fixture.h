@@ -18,9 +18,10 @@
 #include "ku/draw/core.h"
 #include "ku/draw/text.h"
 #include "ku/headless.h"
-#include "ku/headless_display.h"
+#include "ku/headless/display.h"
 #include "ku/system.h"
 #include "platform/dc/color.h"
+#include "support/pixels.h"
 
 namespace text_test {
 
@@ -33,14 +34,8 @@ class TextTest : public testing::Test {
     ASSERT_EQ(kuDraw::Screen(800, 600, 1), 1);
   }
   void SetUp() override {
-    kuHeadless::select();
-    kuHeadless::reset();
-    kuHeadless::ResetDisplay();
+    kuHeadless::reset_engine();
     kuHeadless::set_color_depth(16);
-    kuSystem::ResetAllState();
-    kuDraw::ResetCore();
-    kuDraw::ResetTextState();
-    kuDraw::ResetPrimitiveState();
     kuSystem::shell.full_screen = 0;
     kuSystem::shell.screen_width = 800;
     kuSystem::shell.screen_height = 600;
@@ -64,14 +59,10 @@ class TextTest : public testing::Test {
   static platform::Surface& object(int n) { return *kuDraw::ObjectSurface(n); }
 
   static std::uint32_t raw(const platform::Surface& s, int x, int y) {
-    const int bpp = s.format().bytes_per_pixel();
-    std::uint32_t v = 0;
-    std::memcpy(&v, s.data() + static_cast<std::ptrdiff_t>(y) * s.pitch() + x * bpp, bpp);
-    return v;
+    return test_support::get_pixel(s, x, y);
   }
   static void put(platform::Surface& s, int x, int y, std::uint32_t v) {
-    const int bpp = s.format().bytes_per_pixel();
-    std::memcpy(s.data() + static_cast<std::ptrdiff_t>(y) * s.pitch() + x * bpp, &v, bpp);
+    test_support::put_pixel(s, x, y, v);
   }
   static std::uint32_t pixel_of(int colorref) {
     return platform::pixel_from_color(back().format(), static_cast<platform::ColorRef>(colorref));

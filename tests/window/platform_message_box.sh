@@ -4,7 +4,7 @@
 set -uo pipefail
 GAME="$1"
 BUILD="$2"
-source "$(dirname "$0")/../../tools/empty_game/window_test_lib.sh"
+source "$(dirname "$0")/window_test_lib.sh"
 BOX_TITLE="エラー発生"
 
 wait_box() {

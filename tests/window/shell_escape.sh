@@ -3,7 +3,7 @@
 # which releases everything once.
 set -uo pipefail
 BUILD="$2"
-source "$(dirname "$0")/../../tools/empty_game/window_test_lib.sh"
+source "$(dirname "$0")/window_test_lib.sh"
 
 start_game
 id=$(wait_window) || fail "no window titled $TITLE"

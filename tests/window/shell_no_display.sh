@@ -2,7 +2,7 @@
 # Without a display the program says so on stderr, in UTF-8, and ends with a non-zero status.
 set -uo pipefail
 BUILD="$2"
-source "$(dirname "$0")/../../tools/empty_game/window_test_lib.sh"
+source "$(dirname "$0")/window_test_lib.sh"
 
 (cd "$WORK" && env -u DISPLAY -u WAYLAND_DISPLAY KU_BACKEND=sdl timeout 20 "$EMPTY_GAME" --log \
   2> "$WORK/stderr.txt")

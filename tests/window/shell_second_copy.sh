@@ -3,7 +3,7 @@
 # first copy's window to the front.
 set -uo pipefail
 BUILD="$2"
-source "$(dirname "$0")/../../tools/empty_game/window_test_lib.sh"
+source "$(dirname "$0")/window_test_lib.sh"
 
 start_game
 first=$(wait_window) || fail "no window titled $TITLE"

@@ -19,6 +19,8 @@ constexpr int kObjectCount = 512;
 // reported error.
 int Screen(int width, int height, int memory_type);
 void ReleaseScreen();
+// The display's size as Screen last set it up (0 x 0 before the first set-up).
+void GetScreenSize(int* width, int* height);
 // Depth choices for the next full-screen set-up (0 = no choice).
 void SetDisplayDepth(int first, int second, int third);
 

@@ -16,7 +16,7 @@ constexpr float kPageSpeed = 300;       // left and right arrows
 
 // Truncation toward zero, held inside int range (the fields are open to games, and converting a
 // float beyond it is undefined).
-int Trunc(float v) {
+int truncate_to_int(float v) {
   constexpr float kMost = 1 << 30;
   if (!(v > -kMost)) return -(1 << 30);  // also NaN
   if (v > kMost) return 1 << 30;
@@ -31,7 +31,7 @@ void DrawPageViewer() {
 
   for (int i = 0; i <= 10; ++i) {
     for (int j = 0; j <= 10; ++j) {
-      Blit(kTileWidth * i + Trunc(v.bg_x), kTileHeight * j + Trunc(v.bg_y),
+      Blit(kTileWidth * i + truncate_to_int(v.bg_x), kTileHeight * j + truncate_to_int(v.bg_y),
            display.page_background, 0, 0, kTileWidth, kTileHeight);
     }
   }
@@ -41,7 +41,7 @@ void DrawPageViewer() {
   if (v.bg_y <= -kTileHeight) v.bg_y += kTileHeight;
 
   const int view_height = clip.bottom - clip.top;
-  const int p = Trunc(v.scroll);
+  const int p = truncate_to_int(v.scroll);
   Blit(clip.left, clip.top, display.page_object, 0, p, clip.right - clip.left, p + view_height);
 
   switch (kuSystem::input.viewer_key) {

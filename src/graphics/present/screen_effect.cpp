@@ -13,19 +13,19 @@ constexpr int kTopLevel = 10;
 constexpr int kPatternWidth = 64, kPatternHeight = 48;
 
 // Every drawing of types 1..12 is an opaque copy out of the Screen sprite.
-void Copy(int x, int y, int sl, int st, int sr, int sb) {
+void copy_from_screen(int x, int y, int sl, int st, int sr, int sb) {
   BlitOpaque(x, y, kObjectScreen, sl, st, sr, sb);
 }
 
 // Horizontal shake of types 3 and 4: rand() mod (2 (N - k) + 2) - (N - k + 1). When the modulus
 // comes out 0 (k = N + 1) there is no spread to draw from and the row keeps its place.
-int Shake(int n, int k) {
+int shake(int n, int k) {
   int modulus = 2 * (n - k) + 2;
   if (modulus == 0) return 0;
   return std::rand() % modulus - (n - k + 1);
 }
 
-void DrawPattern(int k) {
+void draw_pattern(int k) {
   const int pattern = presentation.effect.pattern;
   for (int i = 0; i < 10; ++i) {
     for (int j = 0; j < 10; ++j) {
@@ -35,7 +35,7 @@ void DrawPattern(int k) {
   }
 }
 
-void DrawFromScreen(int type, int k, int n) {
+void draw_from_screen(int type, int k, int n) {
   const int w = display.screen_width, h = display.screen_height;
   // Types 2..12 step by or divide by N; below 1 they have nothing to draw.
   if (type >= 2 && n < 1) return;
@@ -44,29 +44,30 @@ void DrawFromScreen(int type, int k, int n) {
     case 1:
     case 3:
       for (int r = 0; r < h; ++r) {
-        if (r % k != 0) Copy(type == 3 ? Shake(n, k) : 0, r, 0, r, w, r + 1);
+        if (r % k != 0) copy_from_screen(type == 3 ? shake(n, k) : 0, r, 0, r, w, r + 1);
       }
       break;
     case 2:
     case 4:
-      for (int r = 0; r < h; r += n) Copy(type == 4 ? Shake(n, k) : 0, r, 0, r, w, r + k + 1);
+      for (int r = 0; r < h; r += n)
+        copy_from_screen(type == 4 ? shake(n, k) : 0, r, 0, r, w, r + k + 1);
       break;
-    case 5: Copy(0, (-h / n) * travel, 0, 0, w, h); break;
-    case 6: Copy(0, (h / n) * travel, 0, 0, w, h); break;
-    case 7: Copy((-w / n) * travel, 0, 0, 0, w, h); break;
-    case 8: Copy((w / n) * travel, 0, 0, 0, w, h); break;
+    case 5: copy_from_screen(0, (-h / n) * travel, 0, 0, w, h); break;
+    case 6: copy_from_screen(0, (h / n) * travel, 0, 0, w, h); break;
+    case 7: copy_from_screen((-w / n) * travel, 0, 0, 0, w, h); break;
+    case 8: copy_from_screen((w / n) * travel, 0, 0, 0, w, h); break;
     case 9:
-      Copy(0, (-(h / 2) / n) * travel, 0, 0, w, h / 2);
-      Copy(0, h / 2 + ((h / 2) / n) * travel, 0, h / 2, w, h);
+      copy_from_screen(0, (-(h / 2) / n) * travel, 0, 0, w, h / 2);
+      copy_from_screen(0, h / 2 + ((h / 2) / n) * travel, 0, h / 2, w, h);
       break;
     case 10:
-      Copy((-(w / 2) / n) * travel, 0, 0, 0, w / 2, h);
-      Copy(w / 2 + ((w / 2) / n) * travel, 0, w / 2, 0, w, h);
+      copy_from_screen((-(w / 2) / n) * travel, 0, 0, 0, w / 2, h);
+      copy_from_screen(w / 2 + ((w / 2) / n) * travel, 0, w / 2, 0, w, h);
       break;
-    case 11: Copy(0, 0, 0, 0, (w / n) * k, h); break;
+    case 11: copy_from_screen(0, 0, 0, 0, (w / n) * k, h); break;
     case 12: {
       int a = (w / n) * travel;
-      Copy(a, 0, a, 0, w, h);
+      copy_from_screen(a, 0, a, 0, w, h);
       break;
     }
     default: break;
@@ -78,9 +79,9 @@ void DrawFromScreen(int type, int k, int n) {
 void DrawScreenEffect() {
   ScreenEffect& e = presentation.effect;
   if (e.type == 0) {
-    DrawPattern(e.level);
+    draw_pattern(e.level);
   } else {
-    DrawFromScreen(e.type, e.level, e.steps);
+    draw_from_screen(e.type, e.level, e.steps);
   }
   e.level += e.direction;
   if ((e.direction == -1 && e.level < 1) || (e.direction == 1 && e.level > kTopLevel)) {

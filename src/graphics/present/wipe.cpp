@@ -9,15 +9,15 @@
 namespace kuDraw {
 namespace {
 
-WipeRect FromClip() { return {clip.left, clip.top, clip.right, clip.bottom}; }
-void ToClip(const WipeRect& r) { clip = {r.left, r.top, r.right, r.bottom}; }
+WipeRect from_clip() { return {clip.left, clip.top, clip.right, clip.bottom}; }
+void to_clip(const WipeRect& r) { clip = {r.left, r.top, r.right, r.bottom}; }
 
 // The saved rectangle with its centre and the half band of kinds 8 and 9.
 struct Frame {
   int l, t, r, b, cx, cy, s;
 };
 
-Frame FrameOf(const Wipe& w) {
+Frame frame_of(const Wipe& w) {
   const WipeRect& o = w.saved;
   return {o.left, o.top, o.right, o.bottom, o.left + (o.right - o.left) / 2,
           o.top + (o.bottom - o.top) / 2, w.size / 2};
@@ -28,7 +28,7 @@ Frame FrameOf(const Wipe& w) {
 // 200 pixels per second comes out just below 3 and would move one pixel less.
 // A negative speed (or frame time) would move the edges backwards without end, and a huge one
 // would overflow the edges: the step stays between 1 pixel and far more than any screen.
-int StepPixels(float speed) {
+int step_pixels(float speed) {
   constexpr double kMost = 1 << 20;
   const float product = kuSystem::shell.frame_time * speed;
   double d = std::trunc(double(product)) + 1;
@@ -37,12 +37,12 @@ int StepPixels(float speed) {
   return static_cast<int>(d);
 }
 
-bool AtSaved(const Frame& f) {
+bool at_saved(const Frame& f) {
   return clip.left == f.l && clip.top == f.t && clip.right == f.r && clip.bottom == f.b;
 }
 
 // Opening, one edge pair at a time; true when the pair reached the saved rectangle.
-bool GrowVertical(const Frame& f, int d) {
+bool grow_vertical(const Frame& f, int d) {
   clip.top -= d;
   clip.bottom += d;
   if (clip.top <= f.t || clip.bottom >= f.b) {
@@ -53,7 +53,7 @@ bool GrowVertical(const Frame& f, int d) {
   return false;
 }
 
-bool GrowHorizontal(const Frame& f, int d) {
+bool grow_horizontal(const Frame& f, int d) {
   clip.left -= d;
   clip.right += d;
   if (clip.left <= f.l || clip.right >= f.r) {
@@ -64,7 +64,7 @@ bool GrowHorizontal(const Frame& f, int d) {
   return false;
 }
 
-bool StepOpening(int kind, const Frame& f, int d) {
+bool step_opening(int kind, const Frame& f, int d) {
   switch (kind) {
     case 1:
       clip.top -= d;
@@ -82,34 +82,34 @@ bool StepOpening(int kind, const Frame& f, int d) {
       clip.right += d;
       if (clip.right >= f.r) return clip.right = f.r, true;
       return false;
-    case 5: return GrowVertical(f, d);
-    case 6: return GrowHorizontal(f, d);
+    case 5: return grow_vertical(f, d);
+    case 6: return grow_horizontal(f, d);
     case 7:
-      GrowHorizontal(f, d);
-      GrowVertical(f, d);
-      return AtSaved(f);
+      grow_horizontal(f, d);
+      grow_vertical(f, d);
+      return at_saved(f);
     case 8:
       if (clip.top != f.t || clip.bottom != f.b) {
-        GrowVertical(f, d);
+        grow_vertical(f, d);
       } else {
-        GrowHorizontal(f, d);
+        grow_horizontal(f, d);
       }
-      return AtSaved(f);
+      return at_saved(f);
     case 9:
       if (clip.left != f.l || clip.right != f.r) {
-        GrowHorizontal(f, d);
+        grow_horizontal(f, d);
       } else {
-        GrowVertical(f, d);
+        grow_vertical(f, d);
       }
-      return AtSaved(f);
+      return at_saved(f);
     default:
       // A kind outside 1..9 has no movement: it completes at once instead of running forever.
-      ToClip({f.l, f.t, f.r, f.b});
+      to_clip({f.l, f.t, f.r, f.b});
       return true;
   }
 }
 
-bool StepClosing(int kind, const Frame& f, int d) {
+bool step_closing(int kind, const Frame& f, int d) {
   switch (kind) {
     case 1: clip.top += d; return clip.top >= f.b;
     case 2: clip.bottom -= d; return clip.bottom <= f.t;
@@ -166,7 +166,7 @@ bool StepClosing(int kind, const Frame& f, int d) {
 }
 
 // The start shape of an opening wipe, collapsed inside the saved rectangle.
-void CollapseForOpening(int kind, const Frame& f) {
+void collapse_for_opening(int kind, const Frame& f) {
   switch (kind) {
     case 1: clip.top = f.b; break;
     case 2: clip.bottom = f.t; break;
@@ -197,8 +197,8 @@ void CollapseForOpening(int kind, const Frame& f) {
 int StartWipe(int closing, int kind, float speed, int size) {
   Wipe& w = presentation.wipe;
   if (w.state > 0) return 0;
-  if (w.state == kWipeClosed) ToClip(w.saved);
-  w.saved = FromClip();
+  if (w.state == kWipeClosed) to_clip(w.saved);
+  w.saved = from_clip();
   if (kind == 0) kind = std::rand() % 9 + 1;
   w.opened = 0;
   w.closed = 0;
@@ -211,7 +211,7 @@ int StartWipe(int closing, int kind, float speed, int size) {
     return 1;
   }
   w.state = kWipeOpening;
-  CollapseForOpening(kind, FrameOf(w));
+  collapse_for_opening(kind, frame_of(w));
   return 1;
 }
 
@@ -220,7 +220,7 @@ int StartWipe(int closing, int kind, float speed, int size) {
 // instead would lose the drawable area for good.
 void CloseWipe() {
   Wipe& w = presentation.wipe;
-  if (w.state == kWipeIdle) w.saved = FromClip();
+  if (w.state == kWipeIdle) w.saved = from_clip();
   clip.right = clip.left;
   clip.bottom = clip.top;
   w.state = kWipeClosed;
@@ -229,14 +229,14 @@ void CloseWipe() {
 int StepWipe() {
   Wipe& w = presentation.wipe;
   if (w.state <= 0) return 0;
-  const Frame f = FrameOf(w);
-  const int d = StepPixels(w.speed);
+  const Frame f = frame_of(w);
+  const int d = step_pixels(w.speed);
   if (w.state == kWipeOpening) {
-    if (StepOpening(w.kind, f, d)) {
+    if (step_opening(w.kind, f, d)) {
       w.state = kWipeIdle;
       w.opened = 1;
     }
-  } else if (StepClosing(w.kind, f, d)) {
+  } else if (step_closing(w.kind, f, d)) {
     w.state = kWipeClosed;
     w.closed = 1;
   }
@@ -246,7 +246,7 @@ int StepWipe() {
 void EndWipeOnSceneChange() {
   Wipe& w = presentation.wipe;
   if (w.state > 0) {
-    ToClip(w.saved);
+    to_clip(w.saved);
     w.state = kWipeIdle;
   }
 }

@@ -7,8 +7,8 @@
 
 #include "graphics/text/text_state.h"
 #include "ku/system.h"
-#include "shell/bounded_text.h"
 #include "platform/os.h"
+#include "platform/sjis.h"
 
 namespace kuDraw {
 namespace {
@@ -57,9 +57,9 @@ void Print(int x, int y, const char* format, ...) {
   va_end(args);
   std::string line;
   if (n >= 0 && n < static_cast<int>(sizeof(roomy))) {
-    line = kuSystem::detail::cut_text(std::string_view(roomy, static_cast<std::size_t>(n)), kuSystem::kTextBuffer - 1);
+    line = platform::sjis_cut(std::string_view(roomy, static_cast<std::size_t>(n)), kuSystem::kTextBuffer - 1);
   } else if (n >= 0) {
-    line = kuSystem::detail::format_text(kuSystem::kTextBuffer - 1, format, again);
+    line = platform::sjis_format(kuSystem::kTextBuffer - 1, format, again);
   }
   va_end(again);
   DebugText(x, y, line.c_str());

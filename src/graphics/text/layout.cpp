@@ -8,7 +8,7 @@
 #include "graphics/text/text_state.h"
 #include "ku/draw/core.h"
 #include "ku/system.h"
-#include "platform/fonts/cp932.h"
+#include "platform/sjis.h"
 
 namespace kuDraw {
 namespace {
@@ -75,7 +75,7 @@ void layout_block(int left, int top, int right, int bottom, const char* str, int
     // The table holds the bounding box and 3199 characters; the rest of a longer text is left out.
     if (text.entry_count >= kLayoutEntries) break;
     int len = 1;
-    std::uint16_t code = platform::cp932_char_at(s, i, &len);
+    std::uint16_t code = platform::sjis_char_at(s, i, &len);
     std::string_view ch = s.substr(i, len);
     bool line_feed = code == '\n';
     int w = 0, h = 0;

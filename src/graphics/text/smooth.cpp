@@ -8,7 +8,7 @@
 #include "graphics/sprites.h"
 #include "graphics/text/text_state.h"
 #include "ku/draw/core.h"
-#include "platform/fonts/cp932.h"
+#include "platform/sjis.h"
 
 namespace kuDraw {
 namespace {
@@ -168,7 +168,7 @@ void smooth_block(int left, int top, int right, int bottom, const char* str, int
   for (std::size_t i = 0; i < s.size();) {
     if (text.entry_count >= kLayoutEntries) break;
     int len = 1;
-    std::uint16_t code = platform::cp932_char_at(s, i, &len);
+    std::uint16_t code = platform::sjis_char_at(s, i, &len);
     std::string_view ch = s.substr(i, len);
     bool line_feed = code == '\n';
     int w = 0, h = 0;

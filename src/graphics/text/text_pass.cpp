@@ -7,9 +7,9 @@
 #include "graphics/sprites.h"
 #include "graphics/text/text_state.h"
 #include "ku/draw/core.h"
-#include "platform/fonts/cp932.h"
 #include "platform/fonts/font_catalog.h"
 #include "platform/os.h"
+#include "platform/sjis.h"
 
 namespace kuDraw {
 namespace {
@@ -30,20 +30,6 @@ TextState text = initial_text_state();
 
 namespace {
 
-// Copy a Shift-JIS name into a fixed field, cut at a character boundary so it stays whole.
-void copy_name(char* field, std::size_t size, std::string_view name) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < name.size();) {
-    int len = 1;
-    platform::cp932_char_at(name, i, &len);
-    if (i + len > size - 1) break;
-    i += len;
-    n = i;
-  }
-  std::memcpy(field, name.data(), n);
-  std::memset(field + n, 0, size - n);
-}
-
 FontDescription& description() {
   // A pass before the font initialisation still gets a description to work with.
   if (!text.description) text.description = std::make_unique<FontDescription>();
@@ -51,8 +37,9 @@ FontDescription& description() {
 }
 
 void set_face(int face) {
-  if (face == kFaceMincho) copy_name(description().face, sizeof(FontDescription::face), "標準明朝");
-  else if (face == kFaceGothic) copy_name(description().face, sizeof(FontDescription::face), "標準ゴシック");
+  char* field = description().face;
+  if (face == kFaceMincho) platform::sjis_copy_name(field, sizeof(FontDescription::face), "標準明朝");
+  else if (face == kFaceGothic) platform::sjis_copy_name(field, sizeof(FontDescription::face), "標準ゴシック");
 }
 
 void fill_normal(int height, int angle, int weight, unsigned char italic, unsigned char underline) {
@@ -90,7 +77,7 @@ void take_table_charset(const char* face) {
 }
 
 void set_face_name(const char* face) {
-  copy_name(description().face, sizeof(FontDescription::face), face ? face : "");
+  platform::sjis_copy_name(description().face, sizeof(FontDescription::face), face ? face : "");
 }
 
 }  // namespace
@@ -161,7 +148,7 @@ bool InNoLineStartList(std::uint16_t code) {
   static const char* const kList[] = {"、", "。", "，", "．", "・", "…", "‥", "”", "’", "（", "」", ",", ".", "　", " "};
   for (const char* s : kList) {
     int len = 1;
-    if (platform::cp932_char_at(s, 0, &len) == code) return true;
+    if (platform::sjis_char_at(s, 0, &len) == code) return true;
   }
   return false;
 }
@@ -179,7 +166,7 @@ void InitFonts() {
   for (const platform::InstalledFace& face : platform::installed_faces()) {
     if (stored == kFontTableSize) break;
     FontEntry& e = text.table[stored++];
-    copy_name(e.face, sizeof(e.face), face.name);
+    platform::sjis_copy_name(e.face, sizeof(e.face), face.name);
     e.kind = face.kind == platform::FaceKind::Japanese ? kFontShiftJis
              : face.kind == platform::FaceKind::Symbol ? kFontSymbol
                                                        : kFontOther;

@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "platform/pixel_convert.h"
-#include "platform/surface.h"
+#include "platform/surface/pixel_convert.h"
+#include "platform/surface/surface.h"
 
 namespace platform {
 

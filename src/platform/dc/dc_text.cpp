@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/dc/device_context.h"
-#include "platform/fonts/cp932.h"
 #include "platform/fonts/font.h"
+#include "platform/sjis.h"
 
 namespace platform {
 namespace {
@@ -51,7 +51,7 @@ void DrawingContext::draw_glyphs(int x, int y, std::string_view sjis, const Rect
     int pitch = surface_->pitch();
     for (std::size_t i = 0; i < sjis.size();) {
       int len = 1;
-      const Glyph& g = font.glyph(cp932_char_at(sjis, i, &len));
+      const Glyph& g = font.glyph(sjis_char_at(sjis, i, &len));
       i += len;
       if (pen >= clip.right) break;
       bool inside = pen + g.left >= clip.left && pen + g.right <= clip.right && baseline + g.top >= clip.top &&
@@ -95,7 +95,7 @@ void DrawingContext::draw_glyphs(int x, int y, std::string_view sjis, const Rect
   long long pen_x = std::llround(ox * 64), pen_y = std::llround(oy * 64);
   for (std::size_t i = 0; i < sjis.size();) {
     int len = 1;
-    const Glyph& g = font.glyph(cp932_char_at(sjis, i, &len));
+    const Glyph& g = font.glyph(sjis_char_at(sjis, i, &len));
     i += len;
     int gx = static_cast<int>((pen_x + 32) >> 6), gy = static_cast<int>((pen_y + 32) >> 6);
     for (const GlyphRun& r : g.runs) fill_span(gx + r.x, gx + r.x + r.length, gy + r.y, fore, clip);
@@ -151,7 +151,7 @@ std::vector<TextLine> break_lines(Font& font, std::string_view text, int box_wid
         break;
       }
       int len = 1;
-      std::uint16_t code = cp932_char_at(text, j, &len);
+      std::uint16_t code = sjis_char_at(text, j, &len);
       bool is_double = len == 2;
       int advance = font.glyph(code).advance;
       if (word_break && b == ' ') {

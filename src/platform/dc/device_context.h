@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/dc/color.h"
-#include "platform/surface.h"
+#include "platform/surface/surface.h"
 
 namespace platform {
 

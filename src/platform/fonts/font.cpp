@@ -11,7 +11,7 @@
 #include <map>
 #include <utility>
 
-#include "platform/fonts/cp932.h"
+#include "platform/sjis.h"
 
 namespace platform {
 namespace {
@@ -164,7 +164,7 @@ const Glyph& Font::load_glyph(std::uint16_t code) {
   (*page)[code & 0xFF] = &glyph;
 
   // Control characters take no room and draw nothing.
-  char32_t u = cp932_to_unicode(code);
+  char32_t u = sjis_code_to_unicode(code);
   if (u < 0x20) return glyph;
 
   Impl& im = *impl_;
@@ -226,7 +226,7 @@ int Font::text_width(std::string_view text) {
   int width = 0;
   for (std::size_t i = 0; i < text.size();) {
     int len = 1;
-    width += glyph(cp932_char_at(text, i, &len)).advance;
+    width += glyph(sjis_char_at(text, i, &len)).advance;
     i += len;
   }
   return width;

@@ -60,7 +60,7 @@ class Font {
   // Path of the face file in use (tests and diagnostics).
   const std::string& face_path() const { return face_path_; }
 
-  // The glyph of a CP932 character code (see cp932_char_at).
+  // The glyph of a CP932 character code (see sjis_char_at).
   const Glyph& glyph(std::uint16_t code) {
     if (const auto& page = pages_[code >> 8]) {
       if (const Glyph* g = (*page)[code & 0xFF]) return *g;

@@ -9,8 +9,7 @@
 #include <optional>
 #include <tuple>
 
-#include "platform/encoding.h"
-#include "platform/fonts/cp932.h"
+#include "platform/sjis.h"
 
 namespace platform {
 namespace {
@@ -66,7 +65,7 @@ std::vector<InstalledFace> list_faces() {
     FcChar8* family = nullptr;
     for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &family) == FcResultMatch; ++n) {
       std::string name;
-      if (!utf8_to_cp932(reinterpret_cast<const char*>(family), &name) || name.empty()) continue;
+      if (!utf8_to_sjis_exact(reinterpret_cast<const char*>(family), &name) || name.empty()) continue;
       InstalledFace& face = by_name[name];
       face.name = name;
       // One font file of a family that covers Japanese makes the whole family a Japanese face.

@@ -1,12 +1,8 @@
-// Test controls of the headless backend (include/ku/headless.h).
-#include "ku/headless.h"
+// Test controls of the headless backend (include/ku/headless/os.h).
+#include "ku/headless/os.h"
 
-#include "platform/encoding.h"
 #include "platform/headless/headless_state.h"
-
-namespace platform {
-const Os& headless_os();
-}
+#include "platform/sjis.h"
 
 namespace kuHeadless {
 
@@ -23,7 +19,7 @@ void post(EventKind kind, int key = 0, int x = 0, int y = 0, bool repeat = false
 bool valid_key(int vk) { return vk >= 0 && vk < platform::vk::kCount; }
 
 // Whether a key reads as down now, generic modifier codes included.
-bool held(int vk) { return platform::headless_os().key_down(vk); }
+bool held(int vk) { return platform::headless::operations().key_down(vk); }
 
 }  // namespace
 
@@ -105,7 +101,7 @@ bool cursor_visible() { return state().cursor_visible; }
 bool cursor_confined() { return state().cursor_confined; }
 std::vector<int> cursor_confinement() {
   if (!state().cursor_confined) return {};
-  const platform::ScreenRect& r = state().confinement;
+  const platform::Rect& r = state().confinement;
   return {r.left, r.top, r.right, r.bottom};
 }
 

@@ -1,7 +1,8 @@
 // Headless display modes: every size is offered, depths can be refused by a test.
 #include <set>
 
-#include "ku/headless_display.h"
+#include "ku/headless/display.h"
+#include "platform/headless/headless_backend.h"
 
 namespace {
 
@@ -15,22 +16,22 @@ HeadlessDisplay state;
 
 }  // namespace
 
-namespace platform {
+namespace platform::headless {
 
-bool headless_set_display_mode(int width, int height, int bits) {
+bool set_display_mode(int width, int height, int bits) {
   ++state.attempts;
   if (width <= 0 || height <= 0 || state.refused.count(bits)) return false;
   state.mode = {width, height, bits};
   return true;
 }
 
-void headless_restore_display_mode() { state.mode = {}; }
+void restore_display_mode() { state.mode = {}; }
 
-}  // namespace platform
+}  // namespace platform::headless
 
 namespace kuHeadless {
 
-void RefuseDisplayDepth(int bits, bool refuse) {
+void refuse_display_depth(int bits, bool refuse) {
   if (refuse) {
     state.refused.insert(bits);
   } else {
@@ -38,8 +39,8 @@ void RefuseDisplayDepth(int bits, bool refuse) {
   }
 }
 
-DisplayModeRecord CurrentDisplayMode() { return state.mode; }
-int DisplayModeAttempts() { return state.attempts; }
-void ResetDisplay() { state = HeadlessDisplay{}; }
+DisplayModeRecord current_display_mode() { return state.mode; }
+int display_mode_attempts() { return state.attempts; }
+void reset_display() { state = HeadlessDisplay{}; }
 
 }  // namespace kuHeadless

@@ -1,9 +1,10 @@
 // Headless backend: no window or devices; a virtual clock, scripted input, recorded output.
 #include <algorithm>
 
-#include "platform/encoding.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/headless/headless_state.h"
 #include "platform/os_host.h"
+#include "platform/sjis.h"
 
 namespace platform {
 
@@ -146,7 +147,7 @@ void set_cursor_position(int x, int y) {
 
 void show_cursor(bool visible) { st().cursor_visible = visible; }
 
-bool confine_cursor(const ScreenRect* rect) {
+bool confine_cursor(const Rect* rect) {
   State& s = st();
   if (!rect) {
     s.cursor_confined = false;
@@ -239,26 +240,56 @@ bool enable_ime(bool on) {
 
 }  // namespace
 
-}  // namespace headless
-
-const Os& headless_os() {
-  using namespace headless;
+const Os& operations() {
   static const Os record = {
-      "headless",
-      start, stop,
-      create_window, destroy_window, has_window, show_window, raise_window, minimize_window,
-      set_caption,
-      desktop_size, frame_metrics,
-      poll_event, wait_event, post_event, key_down,
-      cursor_position, set_cursor_position, show_cursor, confine_cursor,
-      clock_ms, sleep_ms, set_fine_timer,
-      message_box, beep,
-      rescan_joysticks, read_joystick,
-      acquire_instance_lock, release_instance_lock, raise_other_instance,
-      program_directory, settings_directory, local_time, disk_free_bytes, memory_free_bytes,
-      os_version, desktop_color_depth, enable_ime,
+      .name = "headless",
+      .start = start,
+      .stop = stop,
+      .create_window = create_window,
+      .destroy_window = destroy_window,
+      .has_window = has_window,
+      .show_window = show_window,
+      .raise_window = raise_window,
+      .minimize_window = minimize_window,
+      .set_caption = set_caption,
+      .desktop_size = desktop_size,
+      .frame_metrics = frame_metrics,
+      .poll_event = poll_event,
+      .wait_event = wait_event,
+      .post_event = post_event,
+      .key_down = key_down,
+      .cursor_position = cursor_position,
+      .set_cursor_position = set_cursor_position,
+      .show_cursor = show_cursor,
+      .confine_cursor = confine_cursor,
+      .clock_ms = clock_ms,
+      .sleep_ms = sleep_ms,
+      .set_fine_timer = set_fine_timer,
+      .message_box = message_box,
+      .beep = beep,
+      .rescan_joysticks = rescan_joysticks,
+      .read_joystick = read_joystick,
+      .acquire_instance_lock = acquire_instance_lock,
+      .release_instance_lock = release_instance_lock,
+      .raise_other_instance = raise_other_instance,
+      .program_directory = program_directory,
+      .settings_directory = settings_directory,
+      .local_time = local_time,
+      .disk_free_bytes = disk_free_bytes,
+      .memory_free_bytes = memory_free_bytes,
+      .os_version = os_version,
+      .desktop_color_depth = desktop_color_depth,
+      .enable_ime = enable_ime,
+      .present = present,
+      .wait_vertical_blank = wait_vertical_blank,
+      .set_display_mode = set_display_mode,
+      .restore_display_mode = restore_display_mode,
+      // No sound device yet: its fields stay null and the engine runs silently.
+      .audio = {},
   };
   return record;
 }
+
+}  // namespace headless
 
 }  // namespace platform

@@ -2,11 +2,12 @@
 #include <cstring>
 #include <vector>
 
-#include "ku/headless_present.h"
+#include "ku/headless/present.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/surface/pixel_convert.h"
 #include "platform/os.h"
-#include "platform/present_backends.h"
 
-namespace platform::headless_presenter {
+namespace platform::headless {
 namespace {
 
 struct HeadlessScreen {
@@ -57,11 +58,11 @@ Result present(const Surface& back, const Rect& src_rect, const Rect& dst_rect) 
 
 void wait_vertical_blank() { ++screen.vblank_waits; }
 
-}  // namespace platform::headless_presenter
+}  // namespace platform::headless
 
 namespace kuHeadless {
 
-using platform::headless_presenter::screen;
+using platform::headless::screen;
 
 int presented_frames() { return screen.presented; }
 
@@ -74,7 +75,7 @@ PresentRect presented_dest() {
 }
 
 std::uint32_t presented_pixel(int x, int y) {
-  return platform::headless_presenter::frame_pixel(x, y);
+  return platform::headless::frame_pixel(x, y);
 }
 
 std::uint32_t screen_pixel(int x, int y) {
@@ -85,7 +86,7 @@ std::uint32_t screen_pixel(int x, int y) {
       fy >= screen.dest.height()) {
     return 0;
   }
-  std::uint32_t raw = platform::headless_presenter::frame_pixel(fx, fy);
+  std::uint32_t raw = platform::headless::frame_pixel(fx, fy);
   std::uint8_t in[4], out[4];
   std::memcpy(in, &raw, 4);
   platform::convert_pixels(in, 4, screen.format, out, 4, platform::PixelFormat::xrgb8888(), 1, 1);

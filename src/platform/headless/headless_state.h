@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ku/headless.h"
+#include "ku/headless/os.h"
 #include "platform/os.h"
 #include "platform/os_keys.h"
 
@@ -44,7 +44,7 @@ struct State {
   Point cursor;
   bool cursor_visible = true;
   bool cursor_confined = false;
-  ScreenRect confinement;
+  Rect confinement;
 
   // Window and desktop.
   bool started = false;

@@ -1,9 +1,9 @@
 // SDL display modes: full screen on the main window at a size the display offers.
 #include <SDL.h>
 
-#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/sdl_backend.h"
 
-namespace platform {
+namespace platform::sdl {
 namespace {
 
 bool mode_taken = false;
@@ -14,8 +14,8 @@ bool depth_supported(int bits) { return bits == 15 || bits == 16 || bits == 24 |
 
 }  // namespace
 
-bool sdl_set_display_mode(int width, int height, int bits) {
-  SDL_Window* window = sdl_main_window();
+bool set_display_mode(int width, int height, int bits) {
+  SDL_Window* window = main_window();
   if (!window || !depth_supported(bits) || width <= 0 || height <= 0) return false;
   const int display = SDL_GetWindowDisplayIndex(window);
   if (display < 0) return false;
@@ -35,10 +35,10 @@ bool sdl_set_display_mode(int width, int height, int bits) {
   return true;
 }
 
-void sdl_restore_display_mode() {
+void restore_display_mode() {
   if (!mode_taken) return;
   mode_taken = false;
-  if (SDL_Window* window = sdl_main_window()) SDL_SetWindowFullscreen(window, 0);
+  if (SDL_Window* window = main_window()) SDL_SetWindowFullscreen(window, 0);
 }
 
-}  // namespace platform
+}  // namespace platform::sdl

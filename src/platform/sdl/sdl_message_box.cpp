@@ -5,9 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/encoding.h"
-#include "platform/fonts/cp932.h"
 #include "platform/fonts/font.h"
+#include "platform/sjis.h"
 
 namespace platform::sdl {
 
@@ -34,7 +33,7 @@ std::vector<std::string> wrap(Font& font, std::string_view text) {
   int width = 0;
   for (std::size_t i = 0; i < text.size();) {
     int length = 1;
-    std::uint16_t code = cp932_char_at(text, i, &length);
+    std::uint16_t code = sjis_char_at(text, i, &length);
     std::string_view piece = text.substr(i, static_cast<std::size_t>(length));
     i += static_cast<std::size_t>(length);
     if (code == '\r') continue;
@@ -80,7 +79,7 @@ void draw_text(SDL_Surface* surface, Font& font, std::string_view text, int x, i
   int baseline = top + font.ascent();
   for (std::size_t i = 0; i < text.size();) {
     int length = 1;
-    std::uint16_t code = cp932_char_at(text, i, &length);
+    std::uint16_t code = sjis_char_at(text, i, &length);
     i += static_cast<std::size_t>(length);
     const Glyph& g = font.glyph(code);
     for (const GlyphRun& run : g.runs) {

@@ -8,16 +8,16 @@
 #include <deque>
 #include <optional>
 
-#include "platform/encoding.h"
 #include "platform/os_host.h"
 #include "platform/os_keys.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_facts.h"
 #include "platform/sdl/sdl_instance.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/x11_error_guard.h"
 #include "platform/sdl/x11_shm_presenter.h"
-#include "platform/sdl/sdl_window.h"
+#include "platform/sjis.h"
 
 namespace platform {
 
@@ -42,7 +42,7 @@ struct State {
   SystemKeys system_keys;
   // The confinement in force, in screen coordinates; moving the cursor keeps to it.
   bool confined = false;
-  ScreenRect confinement;
+  Rect confinement;
 };
 State s;
 
@@ -327,7 +327,7 @@ void show_cursor(bool visible) {
   if (s.video) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
-bool confine_cursor(const ScreenRect* rect) {
+bool confine_cursor(const Rect* rect) {
   if (!s.window) return false;
   if (!rect) {
     s.confined = false;
@@ -460,28 +460,58 @@ bool enable_ime(bool on) {
 
 }  // namespace
 
-}  // namespace sdl
+SDL_Window* main_window() { return s.window; }
 
-const Os& sdl_os() {
-  using namespace sdl;
+const Os& operations() {
   static const Os record = {
-      "sdl",
-      start, stop,
-      create_window, destroy_window, has_window, show_window, raise_window, minimize_window,
-      set_caption,
-      desktop_size, frame_metrics,
-      poll_event, wait_event, post_event, key_down,
-      cursor_position, set_cursor_position, show_cursor, confine_cursor,
-      clock_ms, sleep_ms, set_fine_timer,
-      message_box, beep,
-      rescan_joysticks, read_joystick,
-      acquire_instance_lock, release_instance_lock, raise_other_instance,
-      program_directory, settings_directory, local_time, disk_free_bytes, memory_free_bytes,
-      os_version, desktop_color_depth, enable_ime,
+      .name = "sdl",
+      .start = start,
+      .stop = stop,
+      .create_window = create_window,
+      .destroy_window = destroy_window,
+      .has_window = has_window,
+      .show_window = show_window,
+      .raise_window = raise_window,
+      .minimize_window = minimize_window,
+      .set_caption = set_caption,
+      .desktop_size = desktop_size,
+      .frame_metrics = frame_metrics,
+      .poll_event = poll_event,
+      .wait_event = wait_event,
+      .post_event = post_event,
+      .key_down = key_down,
+      .cursor_position = cursor_position,
+      .set_cursor_position = set_cursor_position,
+      .show_cursor = show_cursor,
+      .confine_cursor = confine_cursor,
+      .clock_ms = clock_ms,
+      .sleep_ms = sleep_ms,
+      .set_fine_timer = set_fine_timer,
+      .message_box = message_box,
+      .beep = beep,
+      .rescan_joysticks = rescan_joysticks,
+      .read_joystick = read_joystick,
+      .acquire_instance_lock = acquire_instance_lock,
+      .release_instance_lock = release_instance_lock,
+      .raise_other_instance = raise_other_instance,
+      .program_directory = program_directory,
+      .settings_directory = settings_directory,
+      .local_time = local_time,
+      .disk_free_bytes = disk_free_bytes,
+      .memory_free_bytes = memory_free_bytes,
+      .os_version = os_version,
+      .desktop_color_depth = desktop_color_depth,
+      .enable_ime = enable_ime,
+      .present = present,
+      .wait_vertical_blank = wait_vertical_blank,
+      .set_display_mode = set_display_mode,
+      .restore_display_mode = restore_display_mode,
+      // No sound device yet: its fields stay null and the engine runs silently.
+      .audio = {},
   };
   return record;
 }
 
-}  // namespace platform
+}  // namespace sdl
 
-SDL_Window* sdl_main_window() { return platform::sdl::s.window; }
+}  // namespace platform

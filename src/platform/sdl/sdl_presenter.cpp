@@ -8,11 +8,11 @@
 
 #include <algorithm>
 
-#include "platform/present_backends.h"
-#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/x11_shm_presenter.h"
+#include "platform/surface/pixel_convert.h"
 
-namespace platform::sdl_presenter {
+namespace platform::sdl {
 namespace {
 
 // The window surface's layout in our terms, plus the alpha bits an opaque pixel needs.
@@ -106,7 +106,7 @@ void present_to_window_surface(SDL_Window* window, const Surface& back, const Re
 // do not wait for the server; anywhere else (Wayland, no MIT-SHM, a remote display, a visual the
 // converters do not know) through SDL's window surface.
 Result present(const Surface& back, const Rect& src_rect, const Rect& dst_rect) {
-  SDL_Window* window = sdl_main_window();
+  SDL_Window* window = main_window();
   if (window == nullptr) {
     x11_shm::release();
     return kOk;
@@ -126,7 +126,7 @@ Result present(const Surface& back, const Rect& src_rect, const Rect& dst_rect) 
 // refresh rate the way the real wait does.
 void wait_vertical_blank() {
   static const Uint64 epoch = SDL_GetPerformanceCounter();
-  const Uint64 period = std::max<Uint64>(1, refresh_period(sdl_main_window()));
+  const Uint64 period = std::max<Uint64>(1, refresh_period(main_window()));
   const Uint64 freq = SDL_GetPerformanceFrequency();
   const Uint64 now = SDL_GetPerformanceCounter();
   const Uint64 next = epoch + ((now - epoch) / period + 1) * period;
@@ -138,4 +138,4 @@ void wait_vertical_blank() {
   }
 }
 
-}  // namespace platform::sdl_presenter
+}  // namespace platform::sdl

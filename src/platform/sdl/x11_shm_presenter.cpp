@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/presenter.h"
+#include "platform/surface/pixel_convert.h"
 
 namespace platform::x11_shm {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/surface.h"
+#include "platform/surface/surface.h"
 
 namespace platform::x11_shm {
 

@@ -1,12 +1,12 @@
 // BMP decoding with SDL's reader, converted pixel by pixel to the requested surface format.
-#include "platform/bmp_reader.h"
+#include "platform/surface/bmp_reader.h"
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <cstring>
 
-#include "platform/pixel_convert.h"
+#include "platform/surface/pixel_convert.h"
 
 namespace platform {
 namespace {

@@ -1,5 +1,5 @@
 // Display surfaces over plain memory: creation, locks, keys, keyed and scaled copies, fills, loss.
-#include "platform/surface.h"
+#include "platform/surface/surface.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "platform/blitters.h"
+#include "platform/surface/blitters.h"
 
 namespace platform {
 namespace {

@@ -3,17 +3,17 @@
 
 namespace kuHeadless {
 
-// (The desktop's own depth is kuHeadless::set_color_depth of ku/headless.h.)
+// (The desktop's own depth is kuHeadless::set_color_depth of ku/headless/os.h.)
 // Makes full-screen mode changes at this depth fail (refuse = true) or succeed again.
-void RefuseDisplayDepth(int bits, bool refuse);
+void refuse_display_depth(int bits, bool refuse);
 // The last full-screen mode that was taken: width, height, depth; all 0 when in desktop mode.
 struct DisplayModeRecord {
   int width = 0, height = 0, bits = 0;
 };
-DisplayModeRecord CurrentDisplayMode();
+DisplayModeRecord current_display_mode();
 // Number of mode changes attempted since the last reset (refused ones included).
-int DisplayModeAttempts();
+int display_mode_attempts();
 // Back to the start: nothing refused, desktop mode, no attempts.
-void ResetDisplay();
+void reset_display();
 
 }  // namespace kuHeadless

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "platform/surface.h"
+#include "platform/surface/surface.h"
 
 namespace platform {
 
@@ -51,5 +51,18 @@ inline std::uint32_t channel_8bit(std::uint32_t pixel, std::uint32_t mask) {
   for (int have = bits; have < 8; have += bits) out |= out >> bits;
   return out & 0xFF;
 }
+
+// Whether convert_pixels knows both layouts: 16-, 24- or 32-bit direct colour with non-zero,
+// non-overlapping red, green and blue masks that fit the bit count.
+bool can_convert(const PixelFormat& from, const PixelFormat& to);
+
+// Converts a block of width x height pixels from one direct-colour layout to another. Each
+// channel keeps its value scaled to the destination's width (widening replicates the top bits,
+// so full intensity stays full); destination bits outside the three channels are set from
+// fill_bits (for instance an alpha mask for opaque pixels), the rest are 0. Rows are `pitch`
+// bytes apart on both sides. Layouts that can_convert refuses leave the destination untouched.
+void convert_pixels(const std::uint8_t* src, int src_pitch, const PixelFormat& from,
+                    std::uint8_t* dst, int dst_pitch, const PixelFormat& to, int width,
+                    int height, std::uint32_t fill_bits = 0);
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 // Inner loops of the surface layer, one tight loop per pixel size.
-#include "platform/blitters.h"
+#include "platform/surface/blitters.h"
 
 #include <algorithm>
 #include <cstring>

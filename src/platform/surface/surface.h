@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/geometry.h"
+
 namespace platform {
 
 // Result codes the engine tests by value.
@@ -27,14 +29,6 @@ struct PixelFormat {
   static PixelFormat rgb555() { return {16, 0x7C00, 0x03E0, 0x001F}; }
   static PixelFormat xrgb8888() { return {32, 0x00FF0000, 0x0000FF00, 0x000000FF}; }
   bool operator==(const PixelFormat&) const = default;
-};
-
-// Rectangle in pixels: left and top inclusive, right and bottom exclusive.
-struct Rect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  int width() const { return right - left; }
-  int height() const { return bottom - top; }
-  bool operator==(const Rect&) const = default;
 };
 
 // Where a surface's memory lives. Only display-chosen memory can be lost.

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/surface.h"
+#include "platform/surface/surface.h"
 
 namespace platform {
 

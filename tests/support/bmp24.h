@@ -1,12 +1,21 @@
-// The small BMP writer behind the fixture pictures.
+// Shared test helper: writes a 24-bit BMP file from a colour function.
 #pragma once
 
-#include <cstdio>
+#include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace test_support {
+
+// A bottom-up 24-bit BMP of w x h whose pixel (x, y) is colour_at(x, y) as 0xRRGGBB.
 template <typename ColourAt>
 void write_bmp(const std::filesystem::path& file, int w, int h, ColourAt colour_at) {
   const int row_bytes = (w * 3 + 3) & ~3;
-  const std::uint32_t data_size = static_cast<std::uint32_t>(row_bytes) * static_cast<std::uint32_t>(h);
+  const std::uint32_t data_size =
+      static_cast<std::uint32_t>(row_bytes) * static_cast<std::uint32_t>(h);
   std::vector<unsigned char> out(54 + data_size, 0);
   auto put32 = [&](int at, std::uint32_t v) {
     for (int k = 0; k < 4; ++k) out[at + k] = static_cast<unsigned char>(v >> (8 * k));
@@ -35,3 +44,5 @@ void write_bmp(const std::filesystem::path& file, int w, int h, ColourAt colour_
   std::fwrite(out.data(), 1, out.size(), f);
   std::fclose(f);
 }
+
+}  // namespace test_support

@@ -1,5 +1,5 @@
-// Test helpers: reading and writing single pixels of a surface, and comparing whole surfaces with
-// a report of the first mismatch.
+// Shared test helpers: reading and writing single pixels of a surface, and comparing whole
+// surfaces with a report of the first mismatch.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/surface.h"
+#include "platform/surface/surface.h"
 
-namespace gfx_test {
+namespace test_support {
 
 inline std::uint32_t get_pixel(const platform::Surface& s, int x, int y) {
   const int bpp = s.format().bytes_per_pixel();
@@ -50,4 +50,4 @@ inline testing::AssertionResult pixels_are(const platform::Surface& s,
   return testing::AssertionFailure() << text;
 }
 
-}  // namespace gfx_test
+}  // namespace test_support

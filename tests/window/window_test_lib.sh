@@ -1,4 +1,4 @@
-# Helpers for the shell's real-window tests (sourced by tests/window/shell_*.sh).
+# Helpers for the shell's real-window tests (sourced by tests/window/shell_*.sh and others).
 # Expects BUILD (the build directory); gives a scratch working directory in WORK.
 
 TITLE="ピコポコダッシュ！"

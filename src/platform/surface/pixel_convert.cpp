@@ -7,7 +7,7 @@
 #include <immintrin.h>
 #endif
 
-#include "platform/presenter.h"
+#include "platform/surface/pixel_convert.h"
 
 namespace platform {
 namespace {
