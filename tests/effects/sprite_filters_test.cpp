@@ -206,6 +206,17 @@ TEST_P(Filters, GlowRaysFadeOneLevelAPixelAndStopAtTheClipRectangle) {
   EXPECT_EQ(at(10, 30), c5(31, 15, 0));
   EXPECT_EQ(at(9, 30), c5(31, 31, 3));
   EXPECT_EQ(at(0, 30), c5(31, 31, 3));
+  // A ray goes on while any component is above 0: red 3 is spent after two steps, blue 9 lights
+  // the down ray (10, 31 + t) for t = 0 .. 7 and stops at t = 8.
+  const int violet = solid(1, 1, c5(3, 0, 9));
+  fill_back(0);
+  kuDraw::effects::random_effects.glow = 0;
+  kuDraw::Glow(10, 30, 0, 0, 0, kuDraw::kGlowDown, 0, violet, 0, 0, 1, 1);
+  for (int t = 0; t <= 8; ++t) {
+    const unsigned r = t < 2 ? 2 - t : 0, b = 8 - t;
+    EXPECT_EQ(at(10, 31 + t), c5(r, 0, b)) << "down, t " << t;
+  }
+  EXPECT_EQ(at(10, 30), 0u) << "not drawn, and no left or right ray";
 }
 
 TEST_P(Filters, GlowPositionWrapsToTheStartAfterTheLastEntry) {
