@@ -150,7 +150,8 @@ enum class Backend { Sdl, Headless };
 // - presentation: `present` copies a frame to the screen (the caller has already checked it with
 //   check_presentable, see presenter.h) and `wait_vertical_blank` paces frames to the display.
 // - display modes: `set_display_mode` takes the screen at a size and depth or refuses it;
-//   `restore_display_mode` gives the desktop's own mode back (nothing when none was taken).
+//   `show_on_desktop` goes full screen at the desktop's own mode instead, the picture scaled and
+//   centred; `restore_display_mode` gives the desktop back (nothing when neither was taken).
 // - sound device: `audio` (audio/audio_device.h) opens an output that has the engine's mixer
 //   render each period (on the device's own thread, or, headless, when a test asks), closes it,
 //   and locks out the mixing while the engine changes a voice. A backend without sound leaves
@@ -246,6 +247,11 @@ struct Os {
   bool (*set_display_mode)(int width, int height, int bits);
   // Puts the desktop's own mode back (nothing happens when no mode was taken).
   void (*restore_display_mode)();
+  // Full screen without a mode change, for a display that offers no width x height mode: the
+  // window covers its display at the desktop's own mode and shows the picture centred at the
+  // largest integer scale that fits, black around it; positions stay in picture pixels.
+  // restore_display_mode leaves it. False when the window cannot go full screen.
+  bool (*show_on_desktop)(int width, int height);
 
   // ---- Sound device ----
   audio::AudioDeviceOps audio;

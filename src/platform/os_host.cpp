@@ -99,12 +99,21 @@ int os_version() {
   return major * 1000 + minor * 10;
 }
 
-std::uint32_t monotonic_ms() {
+namespace {
+std::uint64_t boot_ms() {
   timespec ts{};
   ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
-                     static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
-  return static_cast<std::uint32_t>(ms);
+  return static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+         static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+}
+}  // namespace
+
+std::uint32_t monotonic_ms() {
+  // Counted from the first reading, which the frame limiter takes before the entry point runs:
+  // a clock counted from boot would pass the disarmed wait deadline (999999999) once the machine
+  // has been up 11.6 days, and every disarmed slot would fire.
+  static const std::uint64_t start = boot_ms();
+  return static_cast<std::uint32_t>(boot_ms() - start);
 }
 
 void sleep_ms(std::uint32_t ms) {

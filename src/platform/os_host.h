@@ -20,7 +20,7 @@ std::uint64_t disk_free_bytes(const std::string& dir);
 std::uint64_t memory_free_bytes();
 // Kernel release as major * 1000 + minor * 10 (6.1 gives 6010), the form of a modern system's code.
 int os_version();
-// Monotonic milliseconds, wrapping at 2^32.
+// Monotonic milliseconds since the process's first reading, wrapping at 2^32.
 std::uint32_t monotonic_ms();
 // Sleep; 0 only yields the processor.
 void sleep_ms(std::uint32_t ms);

@@ -12,5 +12,6 @@ void wait_vertical_blank();
 // Display modes (headless_display_mode.cpp).
 bool set_display_mode(int width, int height, int bits);
 void restore_display_mode();
+bool show_on_desktop(int width, int height);
 
 }  // namespace platform::headless

@@ -183,6 +183,7 @@ MessageBoxAnswer message_box(MessageBoxKind kind, std::string_view title_sjis,
   State& s = st();
   kuHeadless::MessageBox box;
   box.question = kind == MessageBoxKind::Question;
+  box.cursor_visible = st().cursor_visible;
   box.title_sjis = std::string(title_sjis);
   box.text_sjis = std::string(text_sjis);
   box.title_utf8 = sjis_to_utf8(title_sjis);
@@ -284,6 +285,7 @@ const Os& operations() {
       .wait_vertical_blank = wait_vertical_blank,
       .set_display_mode = set_display_mode,
       .restore_display_mode = restore_display_mode,
+      .show_on_desktop = show_on_desktop,
       // No sound device yet: its fields stay null and the engine runs silently.
       .audio = {},
   };
