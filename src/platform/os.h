@@ -176,6 +176,9 @@ struct Os {
   bool (*create_window)(const WindowDesc& desc);
   void (*destroy_window)();
   bool (*has_window)();
+  // Whether the window can be seen at all: shown and not minimised (true when there is none, so
+  // frames presented without a window still reach the backend, which decides).
+  bool (*window_on_screen)();
   void (*show_window)(bool visible);
   void (*raise_window)();
   // Minimise (iconify) the main window, as a full-screen program does when it gives the screen
@@ -206,6 +209,10 @@ struct Os {
   // 1 ms scheduling for the life of the process; false puts the default back.
   std::uint32_t (*clock_ms)();
   void (*sleep_ms)(std::uint32_t ms);
+  // Sleeps until margin_us microseconds before clock_ms() first reads `clock_ms`, to an absolute
+  // deadline; at once when that moment has passed. Headless: the clock moves to clock_ms - 1
+  // (to clock_ms with no margin), and the sleep is recorded in milliseconds as sleep_ms's are.
+  void (*sleep_until)(std::uint32_t clock_ms, std::uint32_t margin_us);
   void (*set_fine_timer)(bool on);
 
   // Modal message box, texts in Shift-JIS. A Warning answers Ok, a Question Yes or No.

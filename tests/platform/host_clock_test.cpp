@@ -42,3 +42,22 @@ TEST(HostClock, CountsFromTheProgramsStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A deadline sleep wakes in the millisecond before the one it was given (its margin is less than
+// a millisecond) or later, never sooner; a deadline already past returns without sleeping.
+TEST(HostClock, SleepUntilWakesNoSoonerThanItsDeadline) {
+  for (std::uint32_t ahead : {1u, 5u, 30u}) {
+    const std::uint32_t target = platform::host::monotonic_ms() + ahead;
+    platform::host::sleep_until(target, 200);
+    EXPECT_GE(static_cast<std::int32_t>(platform::host::monotonic_ms() - (target - 1)), 0) << ahead;
+  }
+  const std::uint32_t now = platform::host::monotonic_ms();
+  platform::host::sleep_until(now - 50, 200);
+  platform::host::sleep_until(now, 0);
+  // Nothing was slept: the clock has not moved on by a second (a past deadline taken for a future one sleeps for weeks).
+  EXPECT_LT(platform::host::monotonic_ms() - now, 1000u);
+}
+
+}  // namespace

@@ -188,6 +188,12 @@ void destroy_window() {
 
 bool has_window() { return s.window != nullptr; }
 
+bool window_on_screen() {
+  if (!s.window) return true;
+  const Uint32 flags = SDL_GetWindowFlags(s.window);
+  return (flags & SDL_WINDOW_SHOWN) && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+}
+
 void show_window(bool visible) {
   if (!s.window) return;
   if (visible) SDL_ShowWindow(s.window);
@@ -409,6 +415,7 @@ bool confine_cursor(const Rect* rect) {
 
 std::uint32_t clock_ms() { return host::monotonic_ms(); }
 void sleep_ms(std::uint32_t ms) { host::sleep_ms(ms); }
+void sleep_until(std::uint32_t ms, std::uint32_t margin_us) { host::sleep_until(ms, margin_us); }
 void set_fine_timer(bool on) { host::set_fine_timer(on); }
 
 MessageBoxAnswer message_box(MessageBoxKind kind, std::string_view title_sjis,
@@ -560,6 +567,7 @@ const Os& operations() {
       .create_window = create_window,
       .destroy_window = destroy_window,
       .has_window = has_window,
+      .window_on_screen = window_on_screen,
       .show_window = show_window,
       .raise_window = raise_window,
       .minimize_window = minimize_window,
@@ -576,6 +584,7 @@ const Os& operations() {
       .confine_cursor = confine_cursor,
       .clock_ms = clock_ms,
       .sleep_ms = sleep_ms,
+      .sleep_until = sleep_until,
       .set_fine_timer = set_fine_timer,
       .message_box = message_box,
       .beep = beep,
