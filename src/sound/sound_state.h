@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ku/sound.h"
+#include "platform/audio/audio_device.h"
 #include "platform/audio/mixer.h"
 
 namespace kuSound {
@@ -75,6 +76,12 @@ extern SoundEngine sound;
 
 // The one mixer: it outlives device openings (music sources stay attached to it).
 platform::audio::Mixer& mixer();
+
+// The backend's sound device (os().audio). open_device is false when the backend has none (its
+// fields are null) or the device cannot be opened; close_device closes what open_device opened
+// (through the same backend) and is harmless when nothing is open.
+bool open_device(platform::audio::OutputFormat* got);
+void close_device();
 
 // Whether operations may touch the device: ready and not given back by Release.
 inline bool usable() { return sound.ready && sound.device_open; }
