@@ -86,7 +86,8 @@ int Init() {
   // 4. No buffer handles yet.
   for (SoundObject& object : sound.objects)
     for (MixBuffer& m : object.mix) m.buffer = kNoBuffer;
-  sound.beep = kNoBuffer;
+  // The beep's tone is made now, so an error report later allocates nothing and beeps at once.
+  sound.beep = make_beep();
   sound.reloading = 0;
   sound.device_open = true;
   sound.ready = 1;

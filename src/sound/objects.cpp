@@ -126,7 +126,8 @@ int LoadObject(const char* name, int mix) {
 }
 
 void ReleaseObject(int number) {
-  if (!sound.ready) return;
+  // Not while the device is given back: Restore brings the object back as it was.
+  if (!usable()) return;
   SoundObject* object = object_in_use(number);
   if (!object) return;
   drop_buffers(*object);

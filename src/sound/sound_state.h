@@ -105,6 +105,8 @@ bool write_buffer(BufferId buffer, std::uint32_t offset, const std::uint8_t* dat
                   std::uint32_t bytes);
 // Gives the object's mix buffers back to the device and clears their handles.
 void drop_buffers(SoundObject& object);
+// The beep's tone in a buffer of its own (kNoBuffer when the device refuses it).
+BufferId make_beep();
 // Reloads every object in use under its number (Restore, SelectFormat).
 void reload_table();
 

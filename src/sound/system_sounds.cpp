@@ -19,6 +19,8 @@ constexpr int kBeepFade = kBeepRate * 5 / 1000;
 constexpr double kBeepHz = 880.0;
 constexpr double kBeepLevel = 0.25;
 
+}  // namespace
+
 BufferId make_beep() {
   BufferId buffer = mixer().create_buffer({1, kBeepRate, 16}, kBeepFrames * 2);
   if (buffer == kNoBuffer) return buffer;
@@ -34,8 +36,6 @@ BufferId make_beep() {
   write_buffer(buffer, 0, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
   return buffer;
 }
-
-}  // namespace
 
 void Beep() {
   // Without a device the platform's own beep sounds instead.

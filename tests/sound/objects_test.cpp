@@ -337,6 +337,7 @@ TEST_F(ObjectsTest, ReleaseAndRestoreKeepTheTableAndTouchNothingBetween) {
   kuSound::Play(n, -1);
   kuSound::SetVolume(n, -20, -1);
   EXPECT_EQ(kuSound::LoadObject("c.wav", 1), -1);
+  kuSound::ReleaseObject(n);
   EXPECT_EQ(kuSound::GetPosition(n), 0u);
   EXPECT_EQ(object(n).mix[1].volume, -600);
   kuSound::Restore();
