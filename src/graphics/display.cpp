@@ -12,6 +12,7 @@
 #include "ku/draw/core.h"
 #include "ku/draw/text.h"
 #include "ku/sound.h"
+#include "ku/sound/midi.h"
 #include "ku/system.h"
 #include "platform/display_mode.h"
 #include "platform/os.h"
@@ -187,10 +188,10 @@ int Screen(int width, int height, int memory_type) {
   SetPresentationRects();
 
   // 18. The other subsystems. The sound device and the sound table's start state first (no
-  // device is no error: the game then runs silently). The MIDI player (InitMidi) is not built
-  // yet, so its start is left out here.
+  // device is no error: the game then runs silently), then the MIDI player.
   kuSound::Init();
   kuSound::ClearTable();
+  kuSound::InitMidi();
   kuSystem::DisarmWaits();
   kuSystem::EndKeyCapture();
   kuSystem::SetSysKeyMode(0);

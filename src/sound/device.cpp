@@ -3,6 +3,7 @@
 
 #include "ku/system.h"
 #include "platform/os.h"
+#include "sound/midi_internal.h"
 #include "sound/sound_state.h"
 
 namespace kuSound {
@@ -73,6 +74,7 @@ int Init() {
   if (sound.device_open) {
     drop_all_buffers();
     close_device();
+    detail::MidiOutputClosed();
     sound.device_open = false;
   }
   // 2-3. There is no cooperative level to set; the mix format is the device's own until
@@ -91,6 +93,8 @@ int Init() {
   sound.reloading = 0;
   sound.device_open = true;
   sound.ready = 1;
+  // The music plays into the same output from now on.
+  detail::MidiOutputOpened(format.rate);
   return 1;
 }
 
@@ -105,7 +109,10 @@ void Release() {
   if (!sound.ready) return;
   // The names and settings stay for Restore; only the buffers and the device go.
   drop_all_buffers();
-  if (sound.device_open) close_device();
+  if (sound.device_open) {
+    close_device();
+    detail::MidiOutputClosed();
+  }
   sound.device_open = false;
 }
 
@@ -163,6 +170,7 @@ int SelectFormat(int channels, int rate, int bits) {
 void Reset() {
   drop_all_buffers();
   close_device();
+  detail::MidiOutputClosed();
   mixer().reset_mix_format();
   sound = SoundEngine{};
 }
