@@ -176,10 +176,10 @@ int Screen(int width, int height, int memory_type) {
   // 14. Pixel-format description of the back buffer.
   display.pixel = DerivePixelInfo(display.back_buffer->format());
 
-  // 15-16. Effect tables; the colour tables exist for 16-bit back buffers only (they index by
-  // 16-bit pixel value).
+  // 15-16. Effect tables; the tables indexed by 16-bit pixel value exist for 16-bit back
+  // buffers only, the thirds and random tables in every depth.
   BuildSineTable();
-  if (display.pixel.bits == 16) BuildColorTables(display.pixel);
+  BuildColorTables(display.pixel);
 
   // 17. Empty records 4 to 511, page viewer, presentation rectangles.
   for (int n = kFirstLoadable; n < kObjectCount; ++n) EmptyRecord(sprites.records[n]);
