@@ -16,6 +16,7 @@
 //   G 7 numbers                       frame_metrics
 //   T 8 numbers                       local_time
 //   F checksum                        a presented frame: FNV-1a over the back buffer's rows
+//   A opened                          the sound device's open (a device that opened reads the clock)
 #include "platform/replay.h"
 
 #include <cinttypes>
@@ -349,6 +350,18 @@ LocalTime w_local_time() {
   return t;
 }
 
+bool w_audio_open(audio::Mixer* mixer, audio::OutputFormat* got) {
+  if (state().mode == Mode::Record) {
+    const bool opened = state().inner->audio.open(mixer, got);
+    put('A', {opened ? 1 : 0});
+    return opened;
+  }
+  // Replayed, the device opens only where it opened in the recording.
+  const Line* l = take('A');
+  if (l && at(l, 0) == 0) return false;
+  return state().inner->audio.open(mixer, got);
+}
+
 Result w_present(const Surface& back, const Rect& src_rect, const Rect& dst_rect) {
   Result r = state().inner->present(back, src_rect, dst_rect);
   const std::uint64_t sum = checksum(back);
@@ -422,6 +435,7 @@ const Os& wrap(Mode mode, const Os& inner, const std::string& path) {
   w.frame_metrics = w_frame_metrics;
   w.local_time = w_local_time;
   w.present = w_present;
+  if (inner.audio.open) w.audio.open = w_audio_open;
   w.stop = w_stop;
   return state().wrapped;
 }
