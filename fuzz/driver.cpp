@@ -9,6 +9,7 @@
 //             [-timeout=S] [-artifact_prefix=P] CORPUS_DIR... | FILE...
 //
 // The first directory receives the inputs found; a plain file is run once (to replay a finding).
+#include <dlfcn.h>
 #include <sanitizer/common_interface_defs.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -284,6 +285,13 @@ int main(int argc, char** argv) {
   if (options.seed == 0) options.seed = static_cast<unsigned>(std::random_device{}());
   artifact_prefix = options.artifact_prefix;
   __sanitizer_set_death_callback(on_death);
+  // GCC links UBSan as a runtime of its own beside ASan's: its findings end the process through
+  // its own death callback, which must save the input as well.
+  if (void* ubsan = dlopen("libubsan.so.1", RTLD_NOW | RTLD_NOLOAD)) {
+    using SetDeathCallback = void (*)(void (*)());
+    if (auto set = reinterpret_cast<SetDeathCallback>(dlsym(ubsan, "__sanitizer_set_death_callback")))
+      set(on_death);
+  }
   std::signal(SIGALRM, on_alarm);
 
   Fuzzer fuzzer(options);

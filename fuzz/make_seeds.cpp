@@ -1,5 +1,6 @@
 // Writes the seed corpora of the fuzz harnesses from the tests' fixtures: BMP files of every kind
-// the reader takes, map texts, text-pass inputs and file names.  make_seeds OUT_DIR
+// the reader takes, map texts, text-pass inputs, file names, WAV files, sound and picture packs,
+// stream inputs and standard MIDI files.  make_seeds OUT_DIR
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,9 @@
 #include <vector>
 
 #include "graphics/bmp_writer.h"
+#include "midi/smf_writer.h"
+#include "packs/pack_writer.h"
+#include "sound/wav_writer.h"
 
 namespace {
 
@@ -104,6 +108,130 @@ void path_seeds(const fs::path& dir) {
   write_text(dir, "absolute", "/tmp//x\\\\y");
 }
 
+
+// WAV files: canonical PCM of each layout, odd lengths, other format tags with extra bytes, the
+// extensible record, a chunk before the samples, a streaming writer's size placeholder, samples
+// cut short by the end of the file.
+std::vector<std::uint8_t> ramp(std::size_t n) {
+  std::vector<std::uint8_t> v(n);
+  for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  return v;
+}
+
+void wav_seeds(const fs::path& dir) {
+  using sound_test::wav_bytes;
+  using sound_test::wav_bytes_tagged;
+  write(dir, "mono8.wav", wav_bytes(1, 8000, 8, ramp(40)));
+  write(dir, "stereo16.wav", wav_bytes(2, 22050, 16, sound_test::pcm16({0, 1000, -1000, 32767, -32768, 5, 7, 9})));
+  write(dir, "odd_length.wav", wav_bytes(1, 11025, 8, ramp(7)));
+  write(dir, "adpcm_extra.wav", wav_bytes_tagged(2, 2, 8000, 4, {0xF4, 0x01, 0x07, 0x00}, ramp(16)));
+  // The extensible record: 22 extra bytes whose sub-format names PCM.
+  std::vector<std::uint8_t> sub = {16, 0, 3, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+  write(dir, "extensible.wav", wav_bytes_tagged(0xFFFE, 2, 8000, 16, sub, ramp(32)));
+  // A "LIST" chunk between the format and the samples.
+  std::vector<std::uint8_t> listed = wav_bytes(1, 8000, 16, ramp(12));
+  const std::vector<std::uint8_t> list = {'L', 'I', 'S', 'T', 5, 0, 0, 0, 'I', 'N', 'F', 'O', 'x', 0};
+  listed.insert(listed.begin() + 36, list.begin(), list.end());
+  const std::uint32_t riff = static_cast<std::uint32_t>(listed.size() - 8);
+  for (int i = 0; i < 4; ++i) listed[4 + i] = static_cast<std::uint8_t>(riff >> (8 * i));
+  write(dir, "list_chunk.wav", listed);
+  std::vector<std::uint8_t> placeholder = wav_bytes(1, 8000, 8, ramp(20));
+  for (int i = 4; i < 8; ++i) placeholder[i] = 0xFF;
+  write(dir, "riff_placeholder.wav", placeholder);
+  std::vector<std::uint8_t> cut = wav_bytes(2, 8000, 16, ramp(64));
+  cut.resize(cut.size() - 13);
+  write(dir, "cut_short.wav", cut);
+}
+
+// A sound-pack entry as the packer writes it from a canonical WAV: data size, name and zero,
+// format size, the 18-byte format record, the samples.
+std::vector<std::uint8_t> sound_entry(const std::string& name, int channels, int rate, int bits,
+                                      const std::vector<std::uint8_t>& samples) {
+  const std::vector<std::uint8_t> wav = sound_test::wav_bytes(channels, rate, bits, samples);
+  std::vector<std::uint8_t> e;
+  sound_test::put32(e, static_cast<std::uint32_t>(samples.size()));
+  e.insert(e.end(), name.begin(), name.end());
+  e.push_back(0);
+  sound_test::put32(e, 18);
+  e.insert(e.end(), wav.begin() + 20, wav.begin() + 36);
+  sound_test::put16(e, 0);
+  e.insert(e.end(), samples.begin(), samples.end());
+  return e;
+}
+
+std::vector<std::uint8_t> cat(std::vector<std::vector<std::uint8_t>> parts) {
+  std::vector<std::uint8_t> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+// The sound-pack harness asks for A.WAV and B.WAV.
+void sound_pack_seeds(const fs::path& dir) {
+  const auto a = sound_entry("A.WAV", 1, 8000, 8, ramp(24));
+  const auto b = sound_entry("B.WAV", 2, 22050, 16, ramp(32));
+  write(dir, "one", a);
+  write(dir, "two", cat({sound_entry("OTHER.WAV", 1, 8000, 16, ramp(6)), a, b}));
+  write(dir, "sjis_name", cat({sound_entry("\x83\x5C.WAV", 1, 8000, 8, ramp(3)), b}));
+  auto cut = cat({a, b});
+  cut.resize(cut.size() - 5);
+  write(dir, "cut_short", cut);
+}
+
+// Stream inputs: the loop offset (4 bytes, little-endian) and a play flag byte, then the pack
+// the harness streams S.WAV from. At 100 frames a second five seconds fit in a few hundred
+// bytes, so the ring turns over several times in a run.
+void stream_seeds(const fs::path& dir) {
+  const auto input = [](std::uint32_t loop, std::uint8_t flags, std::vector<std::uint8_t> pack) {
+    std::vector<std::uint8_t> in;
+    sound_test::put32(in, loop);
+    in.push_back(flags);
+    in.insert(in.end(), pack.begin(), pack.end());
+    return in;
+  };
+  write(dir, "mono8_six_seconds", input(0, 1, sound_entry("S.WAV", 1, 100, 8, ramp(600))));
+  write(dir, "stereo16_loop_offset",
+        input(1003, 1, cat({sound_entry("X.WAV", 1, 8000, 8, ramp(4)),
+                            sound_entry("S.WAV", 2, 100, 16, ramp(2200))})));
+  write(dir, "once_only", input(0, 0, sound_entry("S.WAV", 1, 100, 16, ramp(1234))));
+  write(dir, "short_loads_whole", input(0, 1, sound_entry("S.WAV", 1, 100, 8, ramp(120))));
+}
+
+// The picture-pack harness asks for CHIP and OTHER.
+void picture_pack_seeds(const fs::path& dir) {
+  using pack_test::entry;
+  using pack_test::operator+;
+  const auto chip = entry(3, 2, "CHIP", {0x0000, 0x7FFF, 0x7C00, 0x03E0, 0x001F, 0x1234});
+  const auto other = entry(1, 1, "OTHER", {0x4210});
+  write(dir, "one", chip);
+  write(dir, "two", entry(2, 1, "FIRST", {1, 2}) + other + chip);
+  write(dir, "sjis_name", entry(1, 2, "\x83\x5C", {7, 8}) + chip);
+  auto cut = other + chip;
+  cut.resize(cut.size() - 3);
+  write(dir, "cut_short", cut);
+}
+
+// Standard MIDI files: each format, running status, system exclusive, tempo changes in more than
+// one track, a chunk of another kind. The songs the tests make from their sources are added by
+// the build when the tools are there.
+void midi_seeds(const fs::path& dir) {
+  using midi_test::end_of_track;
+  using midi_test::join;
+  using midi_test::smf;
+  using midi_test::tempo;
+  using midi_test::varlen;
+  const std::vector<std::uint8_t> notes = join(
+      {{0x00, 0x90, 60, 100}, varlen(480), {62, 100}, varlen(200), {0x80, 60, 0},
+       {0x00, 0xC0, 5}, varlen(20000), {0xB0, 7, 90}, end_of_track()});
+  write(dir, "format0.mid", smf(0, 480, {join({tempo(400000), notes})}));
+  write(dir, "format1.mid", smf(1, 96, {join({tempo(600000), varlen(96), {0xFF, 0x51, 3, 0x07, 0xA1, 0x20}, end_of_track()}),
+                                         notes, join({{0x00, 0xF0, 3, 0x7E, 0x7F, 0xF7}, {0x10, 0xFF, 0x01, 2, 'h', 'i'}, end_of_track()})}));
+  write(dir, "format2.mid", smf(2, 24, {notes, notes}));
+  std::vector<std::uint8_t> odd = smf(0, 120, {notes});
+  const std::vector<std::uint8_t> other = {'X', 'f', 'I', 'r', 0, 0, 0, 2, 1, 2};
+  odd.insert(odd.begin() + 14, other.begin(), other.end());
+  write(dir, "other_chunk.mid", odd);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,5 +247,10 @@ int main(int argc, char** argv) {
   text_seeds(out / "text_layout", 8);
   text_seeds(out / "smooth_text", 7);
   path_seeds(out / "host_path");
+  wav_seeds(out / "wave_file");
+  sound_pack_seeds(out / "sound_pack");
+  stream_seeds(out / "stream");
+  picture_pack_seeds(out / "picture_pack");
+  midi_seeds(out / "midi_file");
   return 0;
 }

@@ -37,6 +37,9 @@ bool pcm_format(const std::vector<std::uint8_t>& format, platform::audio::PcmFor
   out->rate = static_cast<int>(std::min<std::uint32_t>(read_u32(&format[4]), 0x7fffffff));
   out->bits = read_u16(&format[14]);
   if (read_u16(&format[12]) != out->block_align()) return false;
+  // A frame of no whole bytes (fewer than 8 bits, or no channels) is no layout to play; the
+  // loaders count and step by frames.
+  if (out->block_align() == 0) return false;
   return true;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "midi/smf_writer.h"
+
 namespace midi_test {
 
 // The directory (trailing '/') that holds the songs made once per test program from
@@ -18,18 +20,6 @@ double song_ms(const std::string& path);
 
 // Writes bytes to a file.
 void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
-
-// A standard MIDI file: header (format, division) followed by one MTrk chunk per track body.
-std::vector<std::uint8_t> smf(int format, int division,
-                              const std::vector<std::vector<std::uint8_t>>& tracks);
-// The end-of-track event with a delta of 0.
-std::vector<std::uint8_t> end_of_track();
-// A tempo event (microseconds per quarter note) with a delta of 0.
-std::vector<std::uint8_t> tempo(std::uint32_t micros);
-// A variable-length quantity.
-std::vector<std::uint8_t> varlen(std::uint32_t value);
-// Concatenation.
-std::vector<std::uint8_t> join(const std::vector<std::vector<std::uint8_t>>& parts);
 
 // The energy of interleaved stereo samples (sum of squares).
 double energy(const std::vector<float>& samples);

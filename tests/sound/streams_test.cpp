@@ -267,4 +267,35 @@ TEST_F(StreamsTest, LoaderFailuresReport) {
   EXPECT_TRUE(kuSound::mixer().playing(object(n).mix[0].buffer));
 }
 
+// A pack entry whose format has no whole bytes per frame (fewer than 8 bits, or no channels)
+// but a byte rate that makes it long enough to stream: no ring is made and nothing is held.
+TEST_F(StreamsTest, FormatWithoutWholeFramesMakesNoStream) {
+  const struct {
+    int channels, bits;
+  } cases[] = {{1, 1}, {1, 4}, {0, 16}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.channels << " channels of " << c.bits << " bits");
+    std::vector<std::uint8_t> bytes;
+    sound_test::put32(bytes, 600);
+    for (char ch : std::string("ZERO.WAV")) bytes.push_back(static_cast<std::uint8_t>(ch));
+    bytes.push_back(0);
+    sound_test::put32(bytes, 18);
+    sound_test::put16(bytes, 1);
+    sound_test::put16(bytes, static_cast<std::uint32_t>(c.channels));
+    sound_test::put32(bytes, 100);
+    sound_test::put32(bytes, 100);  // bytes a second: six seconds of data
+    sound_test::put16(bytes, 0);    // block align, as the channels and bits give it
+    sound_test::put16(bytes, static_cast<std::uint32_t>(c.bits));
+    sound_test::put16(bytes, 0);
+    bytes.resize(bytes.size() + 600, 0x11);
+    write("zero.pak", bytes);
+    start(kRate);
+    kuSound::SetPack("zero.pak");
+    EXPECT_EQ(kuSound::LoadStream("zero.wav", 0), -1);
+    EXPECT_EQ(last_error(), "kuSound::LoadStream : サウンドバッファが生成できません");
+    EXPECT_EQ(object(0).in_use, 0);
+    kuSound::Reset();
+  }
+}
+
 }  // namespace
