@@ -1,6 +1,7 @@
 // Puts every kuDraw module back to its start values, for tests of games on the engine.
 #include "graphics/display.h"
 #include "graphics/effects/effect_frame.h"
+#include "graphics/effects/transform_state.h"
 #include "graphics/primitives_state.h"
 #include "graphics/text/text_state.h"
 #include "ku/draw.h"
@@ -13,6 +14,7 @@ void ResetAll() {
   ResetTextState();
   ResetPrimitiveState();
   effects::ResetRandomEffects();
+  ResetTransformState();
 }
 
 }  // namespace kuDraw
