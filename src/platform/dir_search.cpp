@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/encoding.h"
+#include "platform/sjis.h"
 #include "platform/host_path.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ku/system.h"
-#include "platform/encoding.h"
+#include "platform/sjis.h"
 #include "sound/sound_state.h"
 
 namespace kuSound {

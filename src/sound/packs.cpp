@@ -5,7 +5,7 @@
 
 #include "ku/system.h"
 #include "platform/dir_search.h"
-#include "platform/encoding.h"
+#include "platform/sjis.h"
 #include "platform/host_path.h"
 #include "sound/pack_scan.h"
 #include "sound/sound_state.h"
