@@ -17,7 +17,7 @@
 #include "ku/draw.h"
 #include "ku/headless.h"
 #include "ku/system.h"
-#include "platform/surface.h"
+#include "platform/surface/surface.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -61,9 +61,7 @@ Picture make_picture(int w, int h, int border, std::mt19937& rng) {
 void set_up() {
   if (world.ready) return;
   world.ready = true;
-  kuHeadless::select();
-  kuHeadless::reset();
-  kuSystem::ResetAllState();
+  kuHeadless::reset_engine();
   kuSystem::shell.full_screen = 0;
   setenv("KU_PIXEL_FORMAT", "565", 1);
   if (kuDraw::Screen(800, 600, 1) != 1) std::fprintf(stderr, "display set-up failed\n");

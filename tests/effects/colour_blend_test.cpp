@@ -23,7 +23,9 @@ TEST_P(Blend, HalfBlendAveragesWithOneBitLostPerChannel) {
   ASSERT_EQ(kuDraw::HalfBlend(2, 5, obj, 0, 0, kRow, 1), 1);
   // White over black: every channel halved, 0x7BEF on 5-6-5.
   const std::uint32_t half_white = full(max_r() >> 1, max_g() >> 1, max_b() >> 1);
-  if (is565()) EXPECT_EQ(half_white, 0x7BEFu);
+  if (is565()) {
+    EXPECT_EQ(half_white, 0x7BEFu);
+  }
   // Over the red pixel: red (max >> 1) twice, one less than the maximum.
   const std::uint32_t over_red = full(max_r() - 1, max_g() >> 1, max_b() >> 1);
   for (int i = 0; i < kRow; ++i) {
@@ -156,7 +158,9 @@ TEST_P(Blend, ShadowDarkenGreyMaskBrightness) {
   const int w = solid(2, 1, white());
   kuDraw::MaskChannels(0, 4, 1, 0, 1, w, 0, 0, 2, 1);
   EXPECT_EQ(at(0, 4), full(max_r(), 0, max_b()));
-  if (is565()) EXPECT_EQ(at(0, 4), 0xF81Fu);
+  if (is565()) {
+    EXPECT_EQ(at(0, 4), 0xF81Fu);
+  }
 
   // Brightness on full channels: trunc(s_c f), the destination not read.
   const int b = solid(kRow, 1, white());
@@ -190,7 +194,7 @@ TEST_P(Blend, TransparentSourcePixelsAreNeverWritten) {
   kuDraw::GradientFade(0, 0, 31, 31, 31, 0, 0, 1, none, 0, 0, kRow, 3);
   kuDraw::Displace(0, 0, 1.0f, none, 0, 0, kRow, 3);
   kuDraw::Glow(0, 0, 0, 0, 0, 0xFF, 1, none, 0, 0, kRow, 3);
-  EXPECT_TRUE(gfx_test::pixels_are(back(), [&](int x, int y) { return pattern(x, y); }));
+  EXPECT_TRUE(test_support::pixels_are(back(), [&](int x, int y) { return pattern(x, y); }));
 }
 
 TEST_P(Blend, ClipStepsCutTheSourceAtTheClipRectangle) {
@@ -205,7 +209,7 @@ TEST_P(Blend, ClipStepsCutTheSourceAtTheClipRectangle) {
   // Ten pixels left of the clip rectangle: drawn from the 11th column on, at its left edge; the
   // second row lies below the clip rectangle.
   ASSERT_EQ(kuDraw::CrossFade(5, 4, 31, obj, 0, 0, 20, 2), 1);
-  EXPECT_TRUE(gfx_test::pixels_are(back(), [&](int x, int y) -> std::uint32_t {
+  EXPECT_TRUE(test_support::pixels_are(back(), [&](int x, int y) -> std::uint32_t {
     if (y == 4 && x >= 15 && x < 25) return c5(x - 5 + 1, 0, 0);
     return 0;
   }));

@@ -36,7 +36,9 @@ void same_both_ways(const std::vector<P>& s, const std::vector<P>& d, F&& f, con
   f(s.data(), vector.data(), static_cast<int>(s.size()));
   for (std::size_t i = 0; i < s.size(); ++i) {
     ASSERT_EQ(vector[i], plain[i]) << what << ", width " << s.size() << ", pixel " << i;
-    if (s[i] == 0) ASSERT_EQ(vector[i], d[i]) << what << ": a transparent pixel was written";
+    if (s[i] == 0) {
+      ASSERT_EQ(vector[i], d[i]) << what << ": a transparent pixel was written";
+    }
   }
 }
 
@@ -75,7 +77,9 @@ TEST(EffectRows, VectorLoopsEqualThePlainLoops) {
         const float b0[3] = {1.0f - a[0], 1.0f - a[1], 1.0f - a[2]};
         const bool carried = a[0] >= 0.125f && a[0] <= 0.875f && a[1] >= 0.125f && a[1] <= 0.875f &&
                              a[2] >= 0.125f && a[2] <= 0.875f;
-        if (carried) EXPECT_TRUE(rows::prepare_weights(k565, a, b0).integer) << a[0];
+        if (carried) {
+          EXPECT_TRUE(rows::prepare_weights(k565, a, b0).integer) << a[0];
+        }
         const float b[3] = {1.0f - a[0], 1.0f - a[1], 1.0f - a[2]};
         const float none[3] = {0, 0, 0};
         same_both_ways(

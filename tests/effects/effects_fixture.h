@@ -14,18 +14,17 @@
 #include "graphics/display.h"
 #include "graphics/effects/effect_frame.h"
 #include "graphics/effects/tables.h"
-#include "graphics/pixels.h"
 #include "graphics/sprites.h"
 #include "ku/draw.h"
 #include "ku/headless.h"
-#include "ku/headless_display.h"
 #include "ku/system.h"
 #include "platform/effect_rows.h"
+#include "support/pixels.h"
 
 namespace fx_test {
 
-using gfx_test::get_pixel;
-using gfx_test::put_pixel;
+using test_support::get_pixel;
+using test_support::put_pixel;
 
 constexpr int kWidth = 64, kHeight = 48;
 
@@ -47,12 +46,8 @@ class Fx : public testing::TestWithParam<FxParam> {
   }
 
   void open_display(int w, int h) {
-    kuHeadless::select();
-    kuHeadless::reset();
-    kuHeadless::ResetDisplay();
+    kuHeadless::reset_engine();
     kuHeadless::set_color_depth(16);
-    kuSystem::ResetAllState();
-    kuDraw::ResetAll();
     setenv("KU_PIXEL_FORMAT", format_name().c_str(), 1);
     kuSystem::shell.full_screen = 0;
     platform::effect_rows::use_vector_rows(std::get<1>(GetParam()));

@@ -142,14 +142,14 @@ TEST_P(Hostile, ASourceRectangleLargerThanTheObjectDrawsOnlyItsPixels) {
   fill_back(0);
   // Source (-3, -2) .. (20, 20) at (10, 10): object pixel (u, v) lands at (13 + u, 12 + v).
   ASSERT_EQ(kuDraw::CrossFade(10, 10, 31, obj, -3, -2, 20, 20), 1);
-  EXPECT_TRUE(gfx_test::pixels_are(back(), [&](int x, int y) -> std::uint32_t {
+  EXPECT_TRUE(test_support::pixels_are(back(), [&](int x, int y) -> std::uint32_t {
     const int u = x - 13, v = y - 12;
     return u >= 0 && u < 8 && v >= 0 && v < 6 ? px[v * 8 + u] : 0;
   }));
   // Across the back buffer's corner: only the part inside is drawn.
   fill_back(0);
   ASSERT_EQ(kuDraw::CrossFade(-4, -5, 31, obj, 0, 0, 8, 6), 1);
-  EXPECT_TRUE(gfx_test::pixels_are(back(), [&](int x, int y) -> std::uint32_t {
+  EXPECT_TRUE(test_support::pixels_are(back(), [&](int x, int y) -> std::uint32_t {
     return x < 4 && y < 1 ? px[(y + 5) * 8 + x + 4] : 0;
   }));
 }
@@ -183,7 +183,7 @@ TEST_P(Hostile, RegionEffectsStayInsideTheBackBuffer) {
   // Smoke needs the row below its region: one on the last row changes nothing.
   fill_pattern();
   kuDraw::Smoke(0, kHeight - 3, 10, 3);
-  EXPECT_TRUE(gfx_test::pixels_are(back(), [&](int x, int y) { return pattern(x, y); }));
+  EXPECT_TRUE(test_support::pixels_are(back(), [&](int x, int y) { return pattern(x, y); }));
   // Without a display nothing can be locked.
   kuDraw::ReleaseScreen();
   EXPECT_EQ(kuDraw::Smoke(0, 0, 10, 10), 0);

@@ -30,7 +30,7 @@ TEST_P(Regions, SmokeOnARegionBelowThreeByThreeChangesNothing) {
   EXPECT_EQ(kuDraw::Smoke(5, 5, 2, 10), 1);
   EXPECT_EQ(kuDraw::Smoke(5, 5, 10, 2), 1);
   EXPECT_EQ(kuDraw::SmokeFade(1, 1, 1, 5, 5, 0, 0), 1);
-  EXPECT_TRUE(gfx_test::pixels_are(back(), [&](int x, int y) { return pattern(x, y); }));
+  EXPECT_TRUE(test_support::pixels_are(back(), [&](int x, int y) { return pattern(x, y); }));
   EXPECT_EQ(random_effects.smoke, 0);
 }
 
@@ -40,7 +40,7 @@ TEST_P(Regions, SmokeRisesOneRowWhereTheTableSaysCopy) {
   fill_random(0);
   fill_pattern();
   ASSERT_EQ(kuDraw::Smoke(10, 10, 6, 5), 1);
-  EXPECT_TRUE(gfx_test::pixels_are(back(), [&](int x, int y) {
+  EXPECT_TRUE(test_support::pixels_are(back(), [&](int x, int y) {
     // Rows 1..3 (j = 1..h - 2) and columns 1..4 of the region take the pixel one row below.
     if (x >= 11 && x <= 14 && y >= 11 && y <= 13) return pattern(x, y + 1);
     return pattern(x, y);
@@ -114,7 +114,7 @@ TEST_P(Regions, SmokePositionWrapsToARandomEntryBelow1000) {
 TEST_P(Regions, BlurAreaLeavesAUniformRegionAndBlursInPlace) {
   fill_back(c5(12, 30, 5));
   ASSERT_EQ(kuDraw::BlurArea(3, 3, 20, 15), 1);
-  EXPECT_TRUE(gfx_test::pixels_are(back(), [&](int, int) { return c5(12, 30, 5); }));
+  EXPECT_TRUE(test_support::pixels_are(back(), [&](int, int) { return c5(12, 30, 5); }));
 
   // A 4 x 3 region: (1, 1) averages its original neighbours, (2, 1) sees (1, 1) already blurred.
   fill_back(0);
@@ -170,7 +170,7 @@ TEST_P(Regions, Zoom2CoversTwiceTheRegionFromItsCorner) {
     for (int x = 0; x < 256; ++x) set(x, y, P(x, y));
   }
   ASSERT_EQ(kuDraw::Zoom2(0, 0, 100, 50, 0), 1);
-  EXPECT_TRUE(gfx_test::pixels_are(
+  EXPECT_TRUE(test_support::pixels_are(
       back(), [&](int x, int y) { return x < 200 && y < 100 ? P(x / 2, y / 2) : P(x, y); }));
   // Dots: only the top-left pixel of each block; the others show what the Buffer sprite held.
   for (int y = 0; y < 128; ++y) {
@@ -181,7 +181,7 @@ TEST_P(Regions, Zoom2CoversTwiceTheRegionFromItsCorner) {
     for (int x = 0; x < 256; ++x) put_pixel(object(0), x, y, held);
   }
   ASSERT_EQ(kuDraw::Zoom4(10, 5, 20, 10, 1), 1);
-  EXPECT_TRUE(gfx_test::pixels_are(back(), [&](int x, int y) {
+  EXPECT_TRUE(test_support::pixels_are(back(), [&](int x, int y) {
     if (x < 10 || x >= 90 || y < 5 || y >= 45) return P(x, y);
     const int bx = (x - 10) % 4, by = (y - 5) % 4;
     return bx < 2 && by < 2 ? P(10 + (x - 10) / 4, 5 + (y - 5) / 4) : held;
@@ -192,11 +192,11 @@ TEST_P(Regions, ZoomRegionsAreCutToTheBufferAndTheWorkSurface) {
   fill_pattern();
   // Larger than half the work surface (64 x 48): cut to 32 x 24, drawn from (0, 0).
   ASSERT_EQ(kuDraw::Zoom2(0, 0, 1000, 1000, 0), 1);
-  EXPECT_TRUE(gfx_test::pixels_are(back(), [&](int x, int y) { return pattern(x / 2, y / 2); }));
+  EXPECT_TRUE(test_support::pixels_are(back(), [&](int x, int y) { return pattern(x / 2, y / 2); }));
   fill_pattern();
   // Reaching past the bottom right: the part inside, enlarged, clipped by the blit.
   ASSERT_EQ(kuDraw::Zoom4(60, 40, 100, 100, 0), 1);
-  EXPECT_TRUE(gfx_test::pixels_are(back(), [&](int x, int y) {
+  EXPECT_TRUE(test_support::pixels_are(back(), [&](int x, int y) {
     return x >= 60 && y >= 40 ? pattern(60 + (x - 60) / 4, 40 + (y - 40) / 4) : pattern(x, y);
   }));
 }
@@ -205,11 +205,11 @@ TEST_P(Regions, CircleMosaicCells) {
   fill_pattern();
   // Cells of 1 are their own pixels.
   ASSERT_EQ(kuDraw::CircleMosaic(30, 20, 15, 1), 1);
-  EXPECT_TRUE(gfx_test::pixels_are(back(), [&](int x, int y) { return pattern(x, y); }));
+  EXPECT_TRUE(test_support::pixels_are(back(), [&](int x, int y) { return pattern(x, y); }));
   // Centre (1, 1) near the top-left corner, radius 3, cells of 2: offsets start at -1, so the
   // cells are (-1, -1), (1, -1), (-1, 1), (1, 1), all inside the circle.
   ASSERT_EQ(kuDraw::CircleMosaic(1, 1, 3, 2), 1);
-  EXPECT_TRUE(gfx_test::pixels_are(back(), [&](int x, int y) {
+  EXPECT_TRUE(test_support::pixels_are(back(), [&](int x, int y) {
     if (x < 4 && y < 4) return pattern(x / 2 * 2, y / 2 * 2);
     return pattern(x, y);
   }));
@@ -231,7 +231,7 @@ TEST_P(Regions, CircleMosaicCells) {
   fill_pattern();
   EXPECT_EQ(kuDraw::CircleMosaic(30, 20, 10, 0), 1);
   EXPECT_EQ(kuDraw::CircleMosaic(30, 20, 10, -4), 1);
-  EXPECT_TRUE(gfx_test::pixels_are(back(), [&](int x, int y) { return pattern(x, y); }));
+  EXPECT_TRUE(test_support::pixels_are(back(), [&](int x, int y) { return pattern(x, y); }));
 }
 
 FX_FORMATS(Regions);

@@ -54,7 +54,7 @@ TEST_P(Filters, SmoothEdgeLeavesASolidSpriteAndAveragesItsOutline) {
   for (int i = 0; i < 24; ++i) px[i] = c5(i + 1, 31 - i, 7);
   const int obj = sprite(6, 4, px);
   ASSERT_EQ(kuDraw::SmoothEdge(10, 10, obj, 0, 0, 6, 4), 1);
-  EXPECT_TRUE(gfx_test::pixels_are(back(), [&](int x, int y) {
+  EXPECT_TRUE(test_support::pixels_are(back(), [&](int x, int y) {
     if (x >= 10 && x < 16 && y >= 10 && y < 14) return px[(y - 10) * 6 + (x - 10)];
     return pattern(x, y);
   }));
@@ -153,7 +153,7 @@ TEST_P(Filters, GlowWithoutDirectionsDrawsTheSourceAndTakesOneRandomEntryPerPixe
   kuDraw::effects::random_effects.glow = 0;
   ASSERT_EQ(kuDraw::Glow(0, 0, 0, 0, 0, 0, 1, obj, 0, 0, 4, 2), 1);
   EXPECT_EQ(kuDraw::effects::random_effects.glow, 5) << "one entry per opaque pixel";
-  EXPECT_TRUE(gfx_test::pixels_are(back(), [&](int x, int y) -> std::uint32_t {
+  EXPECT_TRUE(test_support::pixels_are(back(), [&](int x, int y) -> std::uint32_t {
     const bool opaque[8] = {1, 0, 1, 1, 0, 1, 0, 1};
     return x < 4 && y < 2 && opaque[y * 4 + x] ? S : 0;
   }));
@@ -178,7 +178,9 @@ TEST_P(Filters, GlowRaysFadeOneLevelAPixelAndStopAtTheClipRectangle) {
   for (int t = 0; t <= 30; ++t) {
     const unsigned r = 30 - t, g = t < 7 ? 7 - t : 0;
     EXPECT_EQ(at(10 + t, 30), c5(r, g, 0)) << "right, t " << t;
-    if (29 - t >= 0) EXPECT_EQ(at(10, 29 - t), c5(r, g, 0)) << "up, t " << t;
+    if (29 - t >= 0) {
+      EXPECT_EQ(at(10, 29 - t), c5(r, g, 0)) << "up, t " << t;
+    }
   }
   EXPECT_EQ(at(9, 30), 0u);
   EXPECT_EQ(at(10, 31), 0u);

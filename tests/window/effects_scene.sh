@@ -7,7 +7,7 @@
 # set, receives the screenshot.
 set -uo pipefail
 BUILD=$(cd "${2:?build directory}" && pwd)
-source "$(dirname "$0")/../../tools/empty_game/window_test_lib.sh"
+source "$(dirname "$0")/window_test_lib.sh"
 program="$BUILD/effects_sample"
 [[ -x "$program" ]] || fail "$program is not built"
 shot() { [[ -n "${EFFECT_SHOTS_DIR:-}" && -f "$WORK/window.png" ]] &&

@@ -13,7 +13,7 @@
 #include "graphics/display.h"
 #include "graphics/effects/tables.h"
 #include "platform/effect_rows.h"
-#include "platform/surface.h"
+#include "platform/surface/surface.h"
 
 namespace kuDraw::effects {
 
