@@ -11,7 +11,7 @@
 #include "graphics/blit.h"
 #include "graphics/display.h"
 #include "graphics/sprites.h"
-#include "platform/surface.h"
+#include "platform/surface/surface.h"
 
 namespace kuDraw::transform {
 
