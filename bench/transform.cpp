@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "graphics/display.h"
+#include "graphics/effects/transform_state.h"
 #include "graphics/sprites.h"
 #include "ku/draw.h"
 #include "ku/headless.h"
@@ -88,14 +89,9 @@ void release_world() {
 // The display in the given pixel format, with every picture made again for it.
 void set_up(const char* format) {
   if (world.format == format) return;
-  if (world.format.empty()) {
-    kuHeadless::select();
-    kuHeadless::reset();
-  }
   release_world();
   kuDraw::ReleaseScreen();
-  kuSystem::ResetAllState();
-  kuDraw::ResetAll();
+  kuHeadless::reset_engine();
   kuSystem::shell.full_screen = 0;
   kuSystem::shell.frame_time = 1.0f / 60;
   setenv("KU_PIXEL_FORMAT", format, 1);
@@ -180,17 +176,22 @@ void BM_Ripple256_ku565(benchmark::State& state) {
 }
 
 // The tunnel: 640 x 480 pixels through the table, and a memcpy of as many bytes.
-void tunnel(benchmark::State& state, const char* format) {
+void tunnel(benchmark::State& state, const char* format, bool vectors = true) {
   set_up(format);
+  kuDraw::transform_state.tunnel_vectors = vectors && kuDraw::TunnelVectorsAvailable();
   int v = 0;
   for (auto _ : state) {
     kuDraw::Tunnel(80, 60, v, v * 2, world.texture.object);
     ++v;
     benchmark::ClobberMemory();
   }
+  kuDraw::transform_state.tunnel_vectors = kuDraw::TunnelVectorsAvailable();
 }
 void BM_Tunnel640_ku565(benchmark::State& s) { tunnel(s, "565"); }
 void BM_Tunnel640_ku8888(benchmark::State& s) { tunnel(s, "8888"); }
+// The one-texel-at-a-time path, as on a CPU without AVX2.
+void BM_Tunnel640_ku565_scalar(benchmark::State& s) { tunnel(s, "565", false); }
+void BM_Tunnel640_ku8888_scalar(benchmark::State& s) { tunnel(s, "8888", false); }
 void memcpy_bytes(benchmark::State& state, std::size_t bytes) {
   set_up("565");
   for (auto _ : state) {
@@ -258,6 +259,7 @@ BENCHMARK(BM_RotateTile800_ku565)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RotateFloor800_ku565)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Ripple256_ku565)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Tunnel640_ku565)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tunnel640_ku565_scalar)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Tunnel640_memcpy565)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rows_Blit);
 BENCHMARK(BM_Rows_WaveBlit);
@@ -275,6 +277,7 @@ BENCHMARK(BM_Rotate800_ku8888)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RotateZoom96_ku8888);
 BENCHMARK(BM_RotateZoom800_ku8888)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Tunnel640_ku8888)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tunnel640_ku8888_scalar)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Tunnel640_memcpy8888)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -300,6 +303,10 @@ int main(int argc, char** argv) {
         "BM_RotateZoom800_SDL_gfx");
   ratio("Tunnel 640x480, ku 565 / memcpy", "BM_Tunnel640_ku565", "BM_Tunnel640_memcpy565");
   ratio("Tunnel 640x480, ku 8888 / memcpy", "BM_Tunnel640_ku8888", "BM_Tunnel640_memcpy8888");
+  ratio("Tunnel 640x480 one at a time, ku 565 / memcpy", "BM_Tunnel640_ku565_scalar",
+        "BM_Tunnel640_memcpy565");
+  ratio("Tunnel 640x480 one at a time, ku 8888 / memcpy", "BM_Tunnel640_ku8888_scalar",
+        "BM_Tunnel640_memcpy8888");
   for (const char* row : {"WaveBlit", "WaveScrollBlit", "MosaicBlit", "ScanlineBlit", "JitterBlit",
                           "RollBlit"}) {
     const std::string name = std::string("BM_Rows_") + row;

@@ -12,16 +12,16 @@
 #include <string>
 
 #include "graphics/display.h"
-#include "graphics/pixels.h"
 #include "graphics/sprites.h"
 #include "ku/draw.h"
 #include "ku/headless.h"
 #include "ku/system.h"
+#include "support/pixels.h"
 
 namespace transform_test {
 
-using gfx_test::get_pixel;
-using gfx_test::put_pixel;
+using test_support::get_pixel;
+using test_support::put_pixel;
 
 constexpr int kWidth = 160, kHeight = 120;
 // What the back buffer holds before an effect draws; no sprite pixel has this value.
@@ -45,10 +45,7 @@ using Expected = std::function<std::optional<std::uint32_t>(int x, int y)>;
 class Transform : public testing::TestWithParam<Format> {
  protected:
   void SetUp() override {
-    kuHeadless::select();
-    kuHeadless::reset();
-    kuSystem::ResetAllState();
-    kuDraw::ResetAll();
+    kuHeadless::reset_engine();
     setenv("KU_PIXEL_FORMAT", GetParam().name, 1);
     kuSystem::shell.full_screen = 0;
     ASSERT_EQ(kuDraw::Screen(kWidth, kHeight, 1), 1);
@@ -76,7 +73,7 @@ class Transform : public testing::TestWithParam<Format> {
 
   // Every back-buffer pixel against the expected picture (unset: still the background).
   static testing::AssertionResult Shows(const Expected& expected) {
-    return gfx_test::pixels_are(back(), [&](int x, int y) {
+    return test_support::pixels_are(back(), [&](int x, int y) {
       return expected(x, y).value_or(kBackground);
     });
   }

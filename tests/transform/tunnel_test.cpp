@@ -2,6 +2,7 @@
 // through the tunnel as offsets grow, and tables or placements outside the limits.
 #include <climits>
 
+#include "graphics/effects/transform_state.h"
 #include "transform/transform_fixture.h"
 
 namespace transform_test {
@@ -180,6 +181,54 @@ TEST_P(TunnelTest, WithoutATableNothingIsDrawnAndALostTextureIsALockFailure) {
   EXPECT_EQ(kuDraw::Tunnel(20, 30, 0, 0, texture_), 0);
   EXPECT_EQ(kuDraw::Tunnel(20, 30, 0, 0, 600), 0);
   EXPECT_TRUE(Shows([](int, int) { return std::optional<std::uint32_t>{}; }));
+}
+
+TEST_P(TunnelTest, BothPathsDrawTheSamePictureDownToTheLastTexel) {
+  if (!kuDraw::TunnelVectorsAvailable()) GTEST_SKIP() << "no AVX2 on this CPU";
+  // 61 columns: every row ends in entries the vector path leaves to the one-at-a-time path. The
+  // texture's last texel is the last pixel of its surface (no padding after it in either format).
+  ASSERT_EQ(kuDraw::MakeTunnel(kTex, kTex, 61, 37, -1, -1, -1, 0, 0, 0), 1);
+  const kuDraw::TunnelTable& table = kuDraw::transform_state.tunnel;
+  ASSERT_EQ(object(texture_).pitch() * kTex,
+            static_cast<int>(kTex * object(texture_).format().bytes_per_pixel()) * kTex);
+  // Offsets that bring the entry at column 20, row 10 onto the last texel (inside a group of
+  // sixteen), then others, wrapping ones included.
+  const kuDraw::TunnelEntry chosen = table.entries[10 * 61 + 20];
+  struct Case {
+    int x, y, uo, vo;
+  } cases[] = {{3, 5, kTex - 1 - chosen.u, kTex - 1 - chosen.v},
+               {-5, 2, kTex - 1 - chosen.u, kTex - 1 - chosen.v},  // rows start past column 0
+               {0, 0, 0, 0},
+               {kWidth - 40, 90, 77, 1000},
+               {10, 10, INT_MAX, INT_MIN}};
+  for (const Case& c : cases) {
+    const long long du = ((c.uo % kTex) + kTex) % kTex, dv = ((c.vo % kTex) + kTex) % kTex;
+    const Expected want = [&](int x, int y) -> std::optional<std::uint32_t> {
+      const int j = x - c.x, i = y - c.y;
+      if (j < 0 || j >= 61 || i < 0 || i >= 37) return {};
+      const kuDraw::TunnelEntry e = table.entries[i * 61 + j];
+      return TexturePixel(static_cast<int>((e.u + du) % kTex), static_cast<int>((e.v + dv) % kTex));
+    };
+    for (bool vectors : {true, false}) {
+      kuDraw::transform_state.tunnel_vectors = vectors;
+      back().fill({0, 0, kWidth, kHeight}, kBackground);
+      EXPECT_EQ(kuDraw::Tunnel(c.x, c.y, c.uo, c.vo, texture_), 1);
+      EXPECT_TRUE(Shows(want)) << "at (" << c.x << ", " << c.y << ") vectors " << vectors;
+    }
+  }
+  // The chosen entry showed the last texel in the first case, on both paths.
+  for (bool vectors : {true, false}) {
+    kuDraw::transform_state.tunnel_vectors = vectors;
+    EXPECT_EQ(kuDraw::Tunnel(3, 5, cases[0].uo, cases[0].vo, texture_), 1);
+    EXPECT_EQ(at(3 + 20, 5 + 10), TexturePixel(kTex - 1, kTex - 1)) << "vectors " << vectors;
+  }
+}
+
+TEST_P(TunnelTest, TheEngineResetPutsBackTheFastestPath) {
+  kuDraw::transform_state.tunnel_vectors = false;
+  kuDraw::ResetAll();
+  EXPECT_EQ(kuDraw::transform_state.tunnel_vectors, kuDraw::TunnelVectorsAvailable());
+  ASSERT_EQ(kuDraw::Screen(kWidth, kHeight, 1), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, TunnelTest, testing::ValuesIn(kFormats), FormatName);

@@ -7,7 +7,7 @@
 # when set, receives the screenshots.
 set -uo pipefail
 BUILD=$(cd "${2:?build directory}" && pwd)
-source "$(dirname "$0")/../../tools/empty_game/window_test_lib.sh"
+source "$(dirname "$0")/window_test_lib.sh"
 program="$BUILD/transform_sample"
 [[ -x "$program" ]] || fail "$program is not built"
 keep() { if [[ -n "${TRANSFORM_SHOTS_DIR:-}" ]]; then cp "$WORK"/shot*.png "$TRANSFORM_SHOTS_DIR/" 2>/dev/null || true; fi; }

@@ -13,6 +13,9 @@ struct TunnelEntry {
   std::int16_t u, v;  // texture column and row
 };
 
+// Whether this CPU offers the AVX2 instructions of Tunnel's eight-at-a-time path.
+bool TunnelVectorsAvailable();
+
 // Animations of the row effects; all advance by frame time at every call.
 struct RowAnimations {
   // WaveBlit: phase in degrees and the sign that alternates from row to row.
@@ -37,11 +40,14 @@ struct TunnelTable {
 struct TransformState {
   RowAnimations rows;
   TunnelTable tunnel;
+  // Whether Tunnel draws eight texels at a time with AVX2 gathers; on only where the CPU has
+  // AVX2. Tests switch it off to compare with the one-at-a-time path.
+  bool tunnel_vectors = TunnelVectorsAvailable();
 };
 
 extern TransformState transform_state;
 
-// Every animation and the tunnel table back to their start values (the engine's reset for tests;
+// Every animation, the tunnel table and the tunnel's path back to their start values (the engine's reset for tests;
 // a running game never resets them).
 void ResetTransformState();
 

@@ -1,6 +1,9 @@
 // The tunnel: MakeTunnel maps every pixel of a screen area to a texture column (the angle about a
 // centre) and row (the inverse distance); Tunnel draws a texture through that table.
+#include <immintrin.h>
+
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "graphics/effects/transform_frame.h"
@@ -54,6 +57,80 @@ std::int16_t WrapIndex(double value, int size) {
   return static_cast<std::int16_t>(m);
 }
 
+// One table row, one texel at a time: n entries from e, texture offsets u0 < tw and v0 < th.
+// Without kWhole the texture may be smaller than the table's texture size, and texels outside it
+// are skipped.
+template <class P, bool kWhole>
+void TunnelRow(const TunnelEntry* e, P* out, Wide n, int u0, int v0, int tw, int th,
+               const View<P>& tex) {
+  for (Wide j = 0; j < n; ++j) {
+    int u = e[j].u + u0, v = e[j].v + v0;
+    u -= u >= tw ? tw : 0;
+    v -= v >= th ? th : 0;
+    if (kWhole || (u < tex.width && v < tex.height)) out[j] = tex.row(v)[u];
+  }
+}
+
+// The eight-at-a-time path: per lane the same wrap as TunnelRow, then the byte offset
+// v x pitch + u x bytes of the texel (the caller makes sure every offset fits 32 bits).
+struct Lanes {
+  __m256i u0, v0, tw, th, tw1, th1, pitch, low16;
+};
+
+__attribute__((target("avx2"))) inline __m256i TexelOffsets(const Lanes& l,
+                                                             const TunnelEntry* e, int shift) {
+  const __m256i entry = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e));
+  __m256i u = _mm256_add_epi32(_mm256_and_si256(entry, l.low16), l.u0);
+  __m256i v = _mm256_add_epi32(_mm256_srli_epi32(entry, 16), l.v0);
+  u = _mm256_sub_epi32(u, _mm256_and_si256(_mm256_cmpgt_epi32(u, l.tw1), l.tw));
+  v = _mm256_sub_epi32(v, _mm256_and_si256(_mm256_cmpgt_epi32(v, l.th1), l.th));
+  return _mm256_add_epi32(_mm256_mullo_epi32(v, l.pitch), _mm256_slli_epi32(u, shift));
+}
+
+__attribute__((target("avx2"))) Lanes MakeLanes(int u0, int v0, int tw, int th, int pitch) {
+  return {_mm256_set1_epi32(u0),     _mm256_set1_epi32(v0),     _mm256_set1_epi32(tw),
+          _mm256_set1_epi32(th),     _mm256_set1_epi32(tw - 1), _mm256_set1_epi32(th - 1),
+          _mm256_set1_epi32(pitch), _mm256_set1_epi32(0xFFFF)};
+}
+
+// 16-bit texels, sixteen per step; returns how many entries it drew. A gather reads four bytes,
+// the texel and the two after it; the texture's last texel has no two bytes after it, so an
+// offset beyond `last` (the last offset with four bytes inside the surface) is read from two
+// bytes earlier and taken from the upper half.
+__attribute__((target("avx2"))) Wide TunnelRow16Avx2(const TunnelEntry* e, std::uint16_t* out,
+                                                     Wide n, const Lanes& l,
+                                                     const std::uint8_t* base, int last) {
+  const __m256i vlast = _mm256_set1_epi32(last);
+  auto fetch = [&](const TunnelEntry* at) __attribute__((target("avx2"))) {
+    const __m256i offset = TexelOffsets(l, at, 1);
+    const __m256i read = _mm256_min_epi32(offset, vlast);
+    const __m256i bits = _mm256_slli_epi32(_mm256_sub_epi32(offset, read), 3);
+    const __m256i texel =
+        _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), read, 1);
+    return _mm256_and_si256(_mm256_srlv_epi32(texel, bits), l.low16);
+  };
+  Wide j = 0;
+  for (; j + 16 <= n; j += 16) {
+    const __m256i packed = _mm256_packus_epi32(fetch(e + j), fetch(e + j + 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j),
+                        _mm256_permute4x64_epi64(packed, 0xD8));
+  }
+  return j;
+}
+
+// 32-bit texels, eight per step; returns how many entries it drew.
+__attribute__((target("avx2"))) Wide TunnelRow32Avx2(const TunnelEntry* e, std::uint32_t* out,
+                                                     Wide n, const Lanes& l,
+                                                     const std::uint8_t* base) {
+  Wide j = 0;
+  for (; j + 8 <= n; j += 8) {
+    const __m256i texel = _mm256_i32gather_epi32(reinterpret_cast<const int*>(base),
+                                                 TexelOffsets(l, e + j, 2), 1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), texel);
+  }
+  return j;
+}
+
 template <class P>
 void DrawTunnel(const TunnelTable& t, Wide x, Wide y, Wide uo, Wide vo, const View<P>& tex,
                 const View<P>& dst) {
@@ -66,15 +143,28 @@ void DrawTunnel(const TunnelTable& t, Wide x, Wide y, Wide uo, Wide vo, const Vi
   if (j_hi <= j_lo || i_hi <= i_lo) return;
   // A texture smaller than the table's texture size has places that must not be read.
   const bool whole = tw <= tex.width && th <= tex.height;
+  // The vector path needs every texel's byte offset inside 32 bits.
+  const Wide bytes = static_cast<Wide>(tex.pitch) * tex.height;
+  const bool vectors = whole && transform_state.tunnel_vectors && bytes <= INT32_MAX;
+  Lanes lanes{};
+  if (vectors) lanes = MakeLanes(u0, v0, tw, th, static_cast<int>(tex.pitch));
+  const Wide n = j_hi - j_lo;
   for (Wide i = i_lo; i < i_hi; ++i) {
-    const TunnelEntry* e = t.entries + i * t.width;
-    P* out = dst.row(y + i) + x;
-    for (Wide j = j_lo; j < j_hi; ++j) {
-      int u = e[j].u + u0, v = e[j].v + v0;
-      if (u >= tw) u -= tw;
-      if (v >= th) v -= th;
-      if (whole || (u < tex.width && v < tex.height)) out[j] = tex.row(v)[u];
+    const TunnelEntry* e = t.entries + i * t.width + j_lo;
+    P* out = dst.row(y + i) + x + j_lo;
+    if (!whole) {
+      TunnelRow<P, false>(e, out, n, u0, v0, tw, th, tex);
+      continue;
     }
+    Wide done = 0;
+    if (vectors) {
+      if constexpr (sizeof(P) == 2) {
+        done = TunnelRow16Avx2(e, out, n, lanes, tex.base, static_cast<int>(bytes - 4));
+      } else {
+        done = TunnelRow32Avx2(e, out, n, lanes, tex.base);
+      }
+    }
+    TunnelRow<P, true>(e + done, out + done, n - done, u0, v0, tw, th, tex);
   }
 }
 
