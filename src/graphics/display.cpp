@@ -11,7 +11,7 @@
 #include "graphics/sprites.h"
 #include "ku/draw/core.h"
 #include "ku/draw/text.h"
-#include "ku/sound/midi.h"
+#include "ku/sound.h"
 #include "ku/system.h"
 #include "platform/display_mode.h"
 #include "platform/os.h"
@@ -181,8 +181,10 @@ int Screen(int width, int height, int memory_type) {
   display.page_background = 0;
   SetPresentationRects();
 
-  // 18. The other subsystems. The sound device (kuSound::Init) is not built yet, so its start is
-  // left out here; the MIDI player starts.
+  // 18. The other subsystems. The sound device and the sound table's start state first (no
+  // device is no error: the game then runs silently), then the MIDI player.
+  kuSound::Init();
+  kuSound::ClearTable();
   kuSound::InitMidi();
   kuSystem::DisarmWaits();
   kuSystem::EndKeyCapture();

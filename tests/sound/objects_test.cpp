@@ -135,7 +135,9 @@ TEST_F(ObjectsTest, EchoesComeEveryIntervalEachAttenuationQuieter) {
     EXPECT_NEAR(peak(left, begin, begin + 2400), 16000 / 32768.0 * expected[k], 1e-5) << "echo " << k;
     EXPECT_EQ(peak(left, begin + 2400, begin + 4800), 0.0f) << "after echo " << k;
     EXPECT_GT(std::fabs(left[begin]), 0.0f) << "echo " << k << " starts on time";
-    if (begin > 0) EXPECT_EQ(left[begin - 1], 0.0f);
+    if (begin > 0) {
+      EXPECT_EQ(left[begin - 1], 0.0f) << "echo " << k << " starts no earlier";
+    }
   }
   EXPECT_EQ(peak(left, 4 * 4800), 0.0f);
   EXPECT_EQ(object(n).echo_state, 0);
@@ -335,6 +337,7 @@ TEST_F(ObjectsTest, ReleaseAndRestoreKeepTheTableAndTouchNothingBetween) {
   kuSound::Play(n, -1);
   kuSound::SetVolume(n, -20, -1);
   EXPECT_EQ(kuSound::LoadObject("c.wav", 1), -1);
+  kuSound::ReleaseObject(n);
   EXPECT_EQ(kuSound::GetPosition(n), 0u);
   EXPECT_EQ(object(n).mix[1].volume, -600);
   kuSound::Restore();

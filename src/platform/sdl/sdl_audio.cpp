@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "platform/audio/audio_backend.h"
 #include "platform/audio/mixer.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace platform::sdl {
 
@@ -37,15 +37,17 @@ int preferred_rate() {
   return 48000;
 }
 
-void close() {
+}  // namespace
+
+void audio_close() {
   if (output.device == 0) return;
   SDL_CloseAudioDevice(output.device);
   output = AudioOutput{};
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool open(audio::Mixer* mixer, audio::OutputFormat* got) {
-  close();
+bool audio_open(audio::Mixer* mixer, audio::OutputFormat* got) {
+  audio_close();
   if (!mixer || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   // SDL's dummy driver plays into nothing at no pace: that is no device, and the game runs
   // silently as on a machine without sound.
@@ -74,24 +76,12 @@ bool open(audio::Mixer* mixer, audio::OutputFormat* got) {
   return true;
 }
 
-void lock() {
+void audio_lock() {
   if (output.device) SDL_LockAudioDevice(output.device);
 }
 
-void unlock() {
+void audio_unlock() {
   if (output.device) SDL_UnlockAudioDevice(output.device);
-}
-
-}  // namespace
-
-const audio::AudioDeviceOps& audio_device() {
-  static const audio::AudioDeviceOps ops{
-      .open = open,
-      .close = close,
-      .lock = lock,
-      .unlock = unlock,
-  };
-  return ops;
 }
 
 }  // namespace platform::sdl

@@ -506,8 +506,13 @@ const Os& operations() {
       .wait_vertical_blank = wait_vertical_blank,
       .set_display_mode = set_display_mode,
       .restore_display_mode = restore_display_mode,
-      // No sound device yet: its fields stay null and the engine runs silently.
-      .audio = {},
+      .audio =
+          {
+              .open = audio_open,
+              .close = audio_close,
+              .lock = audio_lock,
+              .unlock = audio_unlock,
+          },
   };
   return record;
 }
