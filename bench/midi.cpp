@@ -37,8 +37,7 @@ double thread_cpu_seconds() {
 void make_song() {
   if (song.ready) return;
   song.ready = true;
-  kuHeadless::select();
-  kuHeadless::reset();
+  kuHeadless::reset_engine();
   song.path = (std::filesystem::temp_directory_path() / "ku_bench_suite.mid").string();
   std::string command = "abc2midi '" + std::string(KU_SOURCE_DIR) +
                         "/tests/midi/fixtures/suite.abc' -o '" + song.path + "' >/dev/null";

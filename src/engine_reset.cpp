@@ -21,6 +21,8 @@ void reset_engine() {
   kuDraw::ResetAll();
   // kuSound: the device closed, the table, the pack path and the mix format back to the start.
   kuSound::Reset();
+  // kuSound: the MIDI flags, and the sequencer's song closed without a notification.
+  kuSound::ResetMidi();
 }
 
 }  // namespace kuHeadless

@@ -3,6 +3,7 @@
 
 #include "ku/system.h"
 #include "platform/os.h"
+#include "sound/midi_internal.h"
 #include "sound/sound_state.h"
 
 namespace kuSound {
@@ -32,7 +33,11 @@ bool open_device(platform::audio::OutputFormat* got) {
 }
 
 void close_device() {
-  if (opened_with && opened_with->close) opened_with->close();
+  if (opened_with && opened_with->close) {
+    opened_with->close();
+    // The music renders into the device's output while it is open; now it follows the clock.
+    detail::MidiOutputClosed();
+  }
   opened_with = nullptr;
 }
 
@@ -91,6 +96,8 @@ int Init() {
   sound.reloading = 0;
   sound.device_open = true;
   sound.ready = 1;
+  // The music plays into the same output from now on.
+  detail::MidiOutputOpened(format.rate);
   return 1;
 }
 

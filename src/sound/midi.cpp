@@ -7,6 +7,7 @@
 #include "platform/audio/sequencer.h"
 #include "platform/sjis.h"
 #include "sound/midi_internal.h"
+#include "sound/sound_state.h"
 
 namespace kuSound {
 
@@ -97,6 +98,15 @@ void ResetMidi() {
 namespace detail {
 
 void UpdateMidi() { platform::audio::sequencer().pump(); }
+
+void MidiOutputOpened(int rate) {
+  // The rate first, so the first period the mixer asks for is already the song's. The mixer keeps
+  // its music sources for its whole life; attaching twice is attaching once.
+  platform::audio::sequencer().set_output(true, rate);
+  mixer().attach_music(&platform::audio::sequencer());
+}
+
+void MidiOutputClosed() { platform::audio::sequencer().set_output(false, 0); }
 
 }  // namespace detail
 }  // namespace kuSound

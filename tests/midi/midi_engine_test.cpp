@@ -37,12 +37,8 @@ int count(const std::vector<std::string>& log, const std::string& command) {
 class MidiEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kuHeadless::select();
-    kuHeadless::reset();
+    kuHeadless::reset_engine();
     kuHeadless::set_spin_reads_per_ms(0);
-    kuSystem::ResetAllState();
-    kuDraw::ResetAll();
-    kuSound::ResetMidi();
     kuHeadless::set_program_directory(midi_test::song_dir());
     char name[] = "test_midi";
     char* argv[] = {name, nullptr};

@@ -37,8 +37,7 @@ std::vector<int> notifications() {
 class SequencerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kuHeadless::select();
-    kuHeadless::reset();
+    kuHeadless::reset_engine();
     kuHeadless::set_spin_reads_per_ms(0);
     unsetenv("KU_SOUNDFONT");
     band = midi_test::song_dir() + "band.mid";
@@ -111,7 +110,9 @@ TEST_F(SequencerTest, CommandsAnswerTheirCodes) {
   for (const Step& s : steps) {
     std::strcpy(reply, "untouched");
     EXPECT_EQ(seq.send(s.command, reply, s.reply_size), s.code) << s.command;
-    if (s.answer) EXPECT_STREQ(reply, s.answer) << s.command;
+    if (s.answer) {
+      EXPECT_STREQ(reply, s.answer) << s.command;
+    }
   }
   std::vector<std::string> log = seq.command_log();
   ASSERT_EQ(log.size(), std::size(steps));
