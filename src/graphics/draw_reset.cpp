@@ -2,6 +2,7 @@
 #include "graphics/display.h"
 #include "graphics/effects/effect_frame.h"
 #include "graphics/effects/transform_state.h"
+#include "graphics/packs/pack_state.h"
 #include "graphics/primitives_state.h"
 #include "graphics/text/text_state.h"
 #include "ku/draw.h"
@@ -10,6 +11,7 @@ namespace kuDraw {
 
 void ResetAll() {
   ResetCore();
+  ResetPackState();
   ResetPresentation();
   ResetTextState();
   ResetPrimitiveState();
