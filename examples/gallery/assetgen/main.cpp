@@ -1,21 +1,20 @@
-// gallery_assets: writes ku-gallery's pictures, sounds, song and sound pack beside the program.
-//   gallery_assets <gallery source dir> <palette file>
-// The files go to gallery/ in the tool's own directory (the build directory): pictures, WAV
-// sounds, song.mid, and sounds.pak packed from gallery/sndpack by kuSound::MakePack.
+// gallery_assets: writes ku-gallery's pictures, sounds and song from the readable sources.
+//   gallery_assets <gallery source dir> <palette file> <output dir>
+// The files go to <output dir>/gallery: the pictures, cards/ (the picture pack's pictures), the
+// WAV sounds, sndpack/ (the sound pack's sounds) and song.mid; the build packs the two folders
+// with ku-pack afterwards.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "assetgen.h"
-#include "ku/sound.h"
-#include "ku/system.h"
 #include "palette.h"
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: gallery_assets <gallery source dir> <palette file>\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: gallery_assets <gallery source dir> <palette file> <output dir>\n");
     return 2;
   }
   const std::string source = argv[1];
@@ -24,20 +23,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gallery_assets: %s\n", error.c_str());
     return 1;
   }
-  // The engine's program directory is this tool's directory; the program's data goes below it.
-  const fs::path out = fs::path(kuSystem::GetPath(0)) / "gallery";
+  const fs::path out = fs::path(argv[3]) / "gallery";
   std::error_code ec;
-  for (const char* sub : {"", "cards", "sndpack"}) fs::create_directories(out / sub, ec);
+  for (const char* sub : {"cards", "sndpack"}) {
+    fs::create_directories(out / sub, ec);
+    if (ec) {
+      std::fprintf(stderr, "gallery_assets: cannot make %s\n", (out / sub).string().c_str());
+      return 1;
+    }
+  }
   if (!gallery_assets::write_pictures(out.string(), error) ||
       !gallery_assets::write_sounds(out.string(), error) ||
       !gallery_assets::write_song(source + "/assets/song.txt", (out / "song.mid").string(), error)) {
     std::fprintf(stderr, "gallery_assets: %s\n", error.c_str());
-    return 1;
-  }
-  // The sound pack through the engine's own packer (it needs no sound device).
-  kuSound::MakePack("gallery\\sounds.pak", "gallery\\sndpack", 1);
-  if (!fs::exists(out / "sounds.pak") || fs::file_size(out / "sounds.pak") == 0) {
-    std::fprintf(stderr, "gallery_assets: the sound pack was not written\n");
     return 1;
   }
   return 0;

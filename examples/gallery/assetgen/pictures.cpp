@@ -3,6 +3,7 @@
 #include <string>
 
 #include "assetgen.h"
+#include "bmp_writer.h"
 #include "draw.h"
 #include "palette.h"
 
@@ -33,6 +34,7 @@ const char* glyph(char c) {
     case 'K': return "101110100110101";
     case 'P': return "111101111100100";
     case 'R': return "110101110101101";
+    case 'U': return "101101101101111";
     default: return "000000000000000";
   }
 }

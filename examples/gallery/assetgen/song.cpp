@@ -103,11 +103,10 @@ bool write_song(const std::string& score, const std::string& midi, std::string& 
   int line_no = 0;
   while (std::getline(in, line)) {
     ++line_no;
-    std::size_t hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
     std::stringstream words(line);
     std::string word;
-    if (!(words >> word)) continue;
+    // Blank lines and lines starting with '#' say nothing ('#' inside a note name is a sharp).
+    if (!(words >> word) || word[0] == '#') continue;
     if (word == "tempo") {
       words >> tempo;
     } else if (word == "track") {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "ku/draw.h"
 #include "ku/sound.h"
@@ -106,6 +107,9 @@ void go_to(int scene) {
   kuDraw::BlitOpaqueToObject(kuDraw::kObjectScreen, 0, 0, pictures.curtain, 0, 0, 800, 600);
   kuDraw::presentation.effect.type = transitions.effect_type;
   kuDraw::presentation.effect.steps = 10;
+  // The engine's scene stays 1: when the covering effect ends the main loop switches to
+  // next_scene, and the gallery's own scene changes on the frame after.
+  kuSystem::shell.next_scene = 1;
   kuDraw::EffectOut();
 }
 
@@ -191,13 +195,15 @@ void text_end() {
 
 void panel(int left, int top, int right, int bottom) { kuDraw::HalfRect(left, top, right, bottom, 0); }
 
-void caption(const char* title, const char* keys) {
+void caption(const char* title, const char* keys) { caption_at(8, title, keys); }
+
+void caption_at(int x, const char* title, const char* keys) {
   panel(0, 0, 800, kCaptionHeight);
   text_begin(20, kYellow);
-  text(8, 4, "%s", title);
+  text(x, 4, "%s", title);
   text_end();
   text_begin(12, kGrey);
-  text(8, 30, "%s   Esc: back to the list", keys);
+  text(8, 30, "%s   Esc: back", keys);
   text_end();
 }
 

@@ -54,6 +54,7 @@ void text_end();
 void panel(int left, int top, int right, int bottom);
 // The scene's caption (its title and the keys it takes) and footer lines.
 void caption(const char* title, const char* keys);
+void caption_at(int x, const char* title, const char* keys);
 
 // The drawable area below the caption and above the footer.
 constexpr int kTop = 56;

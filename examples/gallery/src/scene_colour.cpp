@@ -118,7 +118,7 @@ const Cell kCells[] = {
 
 #undef SPRITE
 
-void frame() {
+void scene_frame() {
   effect_clock_keys();
   const float t = effect_clock();
   kuDraw::BlitOpaque(0, 0, pictures.busy, 0, 0, 800, 600);
@@ -144,6 +144,6 @@ void frame() {
 }  // namespace
 
 const Scene kColourScene = {"色効果", "the twenty colour-effect blits over a busy picture", nullptr,
-                            frame, nullptr};
+                            scene_frame, nullptr};
 
 }  // namespace gallery

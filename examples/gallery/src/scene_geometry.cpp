@@ -14,7 +14,7 @@ constexpr int kCellW = 200, kCellH = 256;
 constexpr int kTunnelW = 192, kTunnelH = 200;
 int tunnel_ok = 0;
 
-void open() {
+void scene_open() {
   tunnel_ok = kuDraw::MakeTunnel(128, 128, kTunnelW, kTunnelH, -1, -1, -1, 0, 0, 0);
 }
 
@@ -68,7 +68,7 @@ const Cell kCells[] = {
      }},
 };
 
-void frame() {
+void scene_frame() {
   effect_clock_keys();
   const float t = effect_clock();
   kuDraw::BlitOpaque(0, 0, pictures.busy, 0, 0, 800, 600);
@@ -92,7 +92,7 @@ void frame() {
 
 }  // namespace
 
-const Scene kGeometryScene = {"幾何効果", "rotations, rotating floor, ripple, smear, tunnel", open,
-                              frame, nullptr};
+const Scene kGeometryScene = {"幾何効果", "rotations, rotating floor, ripple, smear, tunnel", scene_open,
+                              scene_frame, nullptr};
 
 }  // namespace gallery

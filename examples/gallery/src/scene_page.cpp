@@ -9,17 +9,17 @@ namespace {
 
 constexpr int kPageHeight = 1800;
 
-void open() {
+void scene_open() {
   kuDraw::LoadPage("gallery\\page.bmp", "gallery\\tile.bmp", kPageHeight);
 }
 
-void close() {
+void scene_close() {
   if (kuDraw::PageViewerOn()) kuDraw::TogglePage();
   kuDraw::SetClip(0, 0, 800, 600);
   kuSystem::BeginKeyCapture();
 }
 
-void frame() {
+void scene_frame() {
   // The viewer draws in Flip inside the clip rectangle; the labels stay outside it.
   kuDraw::SetClip(0, kTop, 800, kBottom);
   // While the viewer is on it takes the key-down codes (kuSystem::input.viewer_key) and key
@@ -55,7 +55,7 @@ void frame() {
 
 }  // namespace
 
-const Scene kPageScene = {"ページビューア", "LoadPage, TogglePage, scrolling with the arrows", open,
-                          frame, close};
+const Scene kPageScene = {"ページビューア", "LoadPage, TogglePage, scrolling with the arrows", scene_open,
+                          scene_frame, scene_close};
 
 }  // namespace gallery

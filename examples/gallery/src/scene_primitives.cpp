@@ -1,5 +1,6 @@
 // Primitives: lines, rectangles, hatched polygons, Bezier curves, pixels, inversion, screenshots.
 #include <cmath>
+#include <cstdio>
 
 #include "ku/draw.h"
 #include "ku/system.h"
@@ -13,9 +14,9 @@ int pen = 2;
 int shots = 0;
 int last_save = -1;
 
-void open() { last_save = -1; }
+void scene_open() { last_save = -1; }
 
-void frame() {
+void scene_frame() {
   effect_clock_keys();
   if (pressed(kuSystem::kVkUp) && pen < 12) ++pen;
   if (pressed(kuSystem::kVkDown) && pen > 1) --pen;
@@ -93,6 +94,6 @@ void frame() {
 }  // namespace
 
 const Scene kPrimitivesScene = {"図形とスクリーンショット", "Line, Rectangle, Polygon hatches, Bezier, InvertRect, SaveScreen",
-                                open, frame, nullptr};
+                                scene_open, scene_frame, nullptr};
 
 }  // namespace gallery

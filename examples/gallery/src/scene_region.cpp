@@ -18,7 +18,7 @@ int kept[9] = {};  // the cells' own pictures (0 where the cell is drawn afresh)
 int cell_left(int i) { return (i % 3) * kCellW; }
 int cell_top(int i) { return 56 + (i / 3) * kCellH; }
 
-void open() {
+void scene_open() {
   for (int i : {0, 1, 3}) {
     kept[i] = kuDraw::CreateObject(kCellW, kCellH, 2);
     kuDraw::ClearObject(kept[i]);
@@ -28,14 +28,14 @@ void open() {
                              cell_left(3) + kCellW, cell_top(3) + kCellH);
 }
 
-void close() {
+void scene_close() {
   for (int& k : kept) {
     if (k) kuDraw::ReleaseObject(k);
     k = 0;
   }
 }
 
-void frame() {
+void scene_frame() {
   effect_clock_keys();
   const float t = effect_clock();
   kuDraw::BlitOpaque(0, 0, pictures.busy, 0, 0, 800, 600);
@@ -116,6 +116,6 @@ void frame() {
 }  // namespace
 
 const Scene kRegionScene = {"領域効果", "smoke, blur, zoom x2 x4, circle mosaic, noise on the back buffer",
-                            open, frame, close};
+                            scene_open, scene_frame, scene_close};
 
 }  // namespace gallery

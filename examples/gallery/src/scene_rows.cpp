@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kCellW = 200, kCellH = 256;
 
-void frame() {
+void scene_frame() {
   effect_clock_keys();
   const float t = effect_clock();
   // The row effects keep their own phases; while paused they are given no frame time.
@@ -83,6 +83,6 @@ void frame() {
 }  // namespace
 
 const Scene kRowsScene = {"行効果", "waves, wave tiles, tile scroll, mosaic, scan lines, jitter, roll",
-                          nullptr, frame, nullptr};
+                          nullptr, scene_frame, nullptr};
 
 }  // namespace gallery

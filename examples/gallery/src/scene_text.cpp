@@ -20,7 +20,7 @@ int right_limit = 520;
 float interval = 0.05f;
 bool prepared = false;
 
-void open() { prepared = false; }
+void scene_open() { prepared = false; }
 
 void faces_page() {
   kuDraw::BlitOpaque(0, 0, pictures.busy, 0, 0, 800, 600);
@@ -37,8 +37,11 @@ void faces_page() {
   kuDraw::TextBegin(kuDraw::kFaceGothic, 18, 10, 0, 1, 0);
   kuDraw::TextColor(kCyan, 0, 1);
   kuDraw::TextOut(470, 92, "角度 10° 斜体");
+  kuDraw::TextEnd();
   // A word-wrapped box, centred, and its measured height.
   const char* box = "kuDraw::TextBox は矩形の中で単語ごとに折り返します (DrawText, centred).";
+  kuDraw::TextBegin(kuDraw::kFaceGothic, 16, 0, 0, 0, 0);
+  kuDraw::TextColor(kWhite, 0, 1);
   int h = kuDraw::TextBoxHeight(500, 130, 780, 300, box);
   kuDraw::FrameRect(500, 130, 780, 130 + h);
   kuDraw::TextBox(500, 130, 780, 300, box, 1);
@@ -96,7 +99,7 @@ void reveal_page() {
   text_end();
 }
 
-void frame() {
+void scene_frame() {
   if (pressed(kuSystem::kVkSpace)) {
     page = 1 - page;
     prepared = false;
@@ -115,7 +118,8 @@ void frame() {
     if (interval < 0.005f) interval = 0;
     reveal_page();
   }
-  caption("文字  kuDraw::TextBegin / TextLayout / TextReveal / SmoothText / ShowFPS",
+  // The frame-rate line takes the top-left corner: the caption starts right of it.
+  caption_at(230, "文字  TextBegin / TextLayout / TextReveal / SmoothText / ShowFPS",
           page == 0 ? "Space: the reveal page, 1 shadow, 2 bold x, 3 bold y, Left/Right right limit"
                     : "Space: the faces page, R again, Left/Right interval, 1/2/3 flags");
   kuDraw::ShowFPS();
@@ -124,6 +128,6 @@ void frame() {
 }  // namespace
 
 const Scene kTextScene = {"文字", "both faces, TextLayout line-start rule, shadow, bold, reveal, smooth, FPS",
-                          open, frame, nullptr};
+                          scene_open, scene_frame, nullptr};
 
 }  // namespace gallery

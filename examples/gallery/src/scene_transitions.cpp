@@ -9,9 +9,9 @@ namespace {
 
 int wipe_demo = 0;  // 1 while a closing wipe runs that reopens when it has closed
 
-void open() { wipe_demo = 0; }
+void scene_open() { wipe_demo = 0; }
 
-void frame() {
+void scene_frame() {
   if (pressed(kuSystem::kVkRight)) transitions.effect_type = (transitions.effect_type + 1) % 13;
   if (pressed(kuSystem::kVkLeft)) transitions.effect_type = (transitions.effect_type + 12) % 13;
   if (pressed(kuSystem::kVkUp)) transitions.wipe_kind = transitions.wipe_kind % 9 + 1;
@@ -60,6 +60,6 @@ void frame() {
 }  // namespace
 
 const Scene kTransitionsScene = {"画面効果とワイプ", "EffectOut/EffectIn 0-12, StartWipe 1-9",
-                                 open, frame, nullptr};
+                                 scene_open, scene_frame, nullptr};
 
 }  // namespace gallery
