@@ -147,7 +147,7 @@ bool write_song(const std::string& score, const std::string& midi, std::string& 
     return false;
   }
   const std::uint16_t count = static_cast<std::uint16_t>(tracks.size() + 1);
-  put_chunk(f, "MThd", {0, 6, 0, 1, std::uint8_t(count >> 8), std::uint8_t(count),
+  put_chunk(f, "MThd", {0, 1, std::uint8_t(count >> 8), std::uint8_t(count),
                         std::uint8_t(kTicksPerBeat >> 8), std::uint8_t(kTicksPerBeat & 0xFF)});
   tracks.insert(tracks.begin(), conductor);
   for (Track& t : tracks) {

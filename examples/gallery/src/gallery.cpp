@@ -89,6 +89,7 @@ void switch_scene(int to) {
 }  // namespace
 
 int current_scene() { return state.scene; }
+int list_cursor() { return state.selected; }
 int scene_frames() { return state.frames; }
 
 bool pressed(int vk) {

@@ -27,6 +27,8 @@ void frame();
 void reset();
 // The scene shown: -1 the list, else an index into scenes().
 int current_scene();
+// The scene under the list's cursor (the last one opened, at first the first).
+int list_cursor();
 // Frames run in the current scene since it opened.
 int scene_frames();
 
