@@ -66,15 +66,15 @@ TEST_F(GallerySound, SoundObjectLoopsUntilStoppedAndTheMeterFollows) {
 TEST_F(GallerySound, EchoRepeatsTheBellAfterItsFirstPlay) {
   start();
   open_scene(kSoundScene);
-  tap(kuSystem::kVkDown);  // the bell, six mix buffers
+  tap(kuSystem::kVkDown);  // the bell (1.5 s), six mix buffers
   tap('E');
   EXPECT_GT(play_for(30), 0.05f);
-  // The bell (1.5 s) has long ended after 3 s; echoes every 180 ms keep replaying it meanwhile,
-  // and after five of them it rings out.
-  float late = 0;
-  for (int i = 0; i < 180; ++i) late = std::max(late, play_for(1));
-  EXPECT_GT(late, 0.0f);
-  EXPECT_EQ(play_for(150), 0.0f) << "the echo never ended";
+  // Past the bell's own end, the echoes (every 180 ms, five of them) still ring; after the last
+  // one has ended, nothing does.
+  play_for(66);
+  EXPECT_GT(play_for(30), 0.0f) << "no echo after the bell's end";
+  play_for(60);
+  EXPECT_EQ(play_for(30), 0.0f) << "the echo never ended";
 }
 
 TEST_F(GallerySound, SoundPackEntriesPlayAndStop) {

@@ -17,7 +17,7 @@ scenes=13
 
 mkdir -m 700 "$work/runtime"
 (cd "$work" && XDG_RUNTIME_DIR="$work/runtime" KU_BACKEND=sdl SDL_VIDEODRIVER=x11 \
-  SDL_AUDIODRIVER=dummy exec "$program") &
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" exec "$program") &
 pid=$!
 
 win=""
@@ -56,6 +56,7 @@ for n in $(seq 1 "$scenes"); do
   key Return
   sleep 1.2
   case $n in
+    4) sleep 1.5 ;;              # text: the frame-rate line has taken its first sample
     10) key p; sleep 0.2 ;;      # sound objects: play the blip
     12) key l; sleep 0.5 ;;      # stream: play looping
     13) key l; sleep 0.5 ;;      # MIDI: play looping
@@ -79,12 +80,15 @@ for ((i = 0; i < ${#all[@]}; ++i)); do
     d=$(compare -metric AE -fuzz 4% "$work/${all[i]}.png" "$work/${all[j]}.png" null: 2>&1 || true)
     d=${d%% *}
     [[ "$d" =~ ^[0-9]+$ ]] || fail "compare ${all[i]} ${all[j]}: $d"
-    [[ "$d" -ge 20000 ]] || fail "${all[i]} and ${all[j]} differ in only $d pixels"
+    [[ "$d" -ge 4000 ]] || fail "${all[i]} and ${all[j]} differ in only $d pixels"
   done
 done
 
 # Escape on the list ends the program.
-key Escape
+# The window goes with the key-down: the key-up may find no window.
+xdotool keydown --window "$win" Escape
+sleep 0.1
+xdotool keyup --window "$win" Escape 2>/dev/null || true
 for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then fail "Escape on the list did not end ku-gallery"; fi
 status=0

@@ -133,8 +133,8 @@ void scene_frame() {
     text_color(i == selected ? kYellow : kWhite);
     text(36, y, "kuSound::LoadObject(\"%s\", %d) = sound %d", s.file + 8, s.mix, s.number);
     text_color(kWhite);
-    text(36, y + 22, "volume %d dB   pan %d (x0.01 dB)   frequency base %+d00 Hz", s.meter.volume_db,
-         s.meter.pan, s.meter.freq_step);
+    text(36, y + 22, "volume %d dB   pan %d (x0.01 dB)   frequency base %+d Hz", s.meter.volume_db,
+         s.meter.pan, s.meter.freq_step * 100);
     text(36, y + 44, "kuSound::GetPosition(%d) = %u of %u bytes   %s", s.number,
          kuSound::GetPosition(s.number), s.meter.data_bytes, s.meter.moving ? "playing" : "still");
     text(36, y + 66, "echo: %s", s.echo == 0 ? "off" : s.echo == 1 ? "Echo" : "EchoPan");
