@@ -10,6 +10,7 @@
 #include "ku/draw.h"
 #include "ku/sound.h"
 #include "ku/system.h"
+#include "scenes.h"
 
 namespace gallery {
 
@@ -79,6 +80,7 @@ void switch_scene(int to) {
   if (state.scene >= 0 && scenes()[state.scene].close) scenes()[state.scene].close();
   state.scene = to;
   state.frames = 0;
+  effect_clock_reset();
   kuDraw::SetClip(0, 0, 800, 600);
   if (to >= 0) {
     state.selected = to;

@@ -14,7 +14,10 @@ int pen = 2;
 int shots = 0;
 int last_save = -1;
 
-void scene_open() { last_save = -1; }
+void scene_open() {
+  pen = 2;
+  last_save = -1;
+}
 
 void scene_frame() {
   effect_clock_keys();

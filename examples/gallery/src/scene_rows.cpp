@@ -12,13 +12,15 @@ namespace gallery {
 namespace {
 
 constexpr int kCellW = 200, kCellH = 256;
+float last_clock = 0;
+
+void scene_open() { last_clock = effect_clock(); }
 
 void scene_frame() {
   effect_clock_keys();
   const float t = effect_clock();
   // The row effects keep their own phases; while paused they are given no frame time.
   const float frame_time = kuSystem::shell.frame_time;
-  static float last_clock = 0;
   kuSystem::shell.frame_time = t - last_clock;
   last_clock = t;
   kuDraw::BlitOpaque(0, 0, pictures.busy, 0, 0, 800, 600);
@@ -83,6 +85,6 @@ void scene_frame() {
 }  // namespace
 
 const Scene kRowsScene = {"行効果", "waves, wave tiles, tile scroll, mosaic, scan lines, jitter, roll",
-                          nullptr, scene_frame, nullptr};
+                          scene_open, scene_frame, nullptr};
 
 }  // namespace gallery

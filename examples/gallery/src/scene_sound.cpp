@@ -25,6 +25,7 @@ Meter meter;
 const char* last_call = "";
 
 void scene_open() {
+  selected = 0;
   for (Sound& s : sounds) {
     s.number = kuSound::LoadObject(s.file, s.mix);
     s.echo = 0;

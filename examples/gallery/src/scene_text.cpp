@@ -20,7 +20,14 @@ int right_limit = 520;
 float interval = 0.05f;
 bool prepared = false;
 
-void scene_open() { prepared = false; }
+// Each opening starts from the same settings.
+void scene_open() {
+  page = 0;
+  flags = kuDraw::kTextShadow;
+  right_limit = 520;
+  interval = 0.05f;
+  prepared = false;
+}
 
 void faces_page() {
   kuDraw::BlitOpaque(0, 0, pictures.busy, 0, 0, 800, 600);

@@ -21,6 +21,11 @@ bool paused = false;
 
 float effect_clock() { return clock_seconds; }
 
+void effect_clock_reset() {
+  clock_seconds = 0;
+  paused = false;
+}
+
 void effect_clock_keys() {
   if (pressed(kuSystem::kVkSpace)) paused = !paused;
   if (!paused) {

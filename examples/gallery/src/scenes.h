@@ -23,5 +23,7 @@ extern const Scene kMidiScene;
 float effect_clock();
 // Space pauses the animation; Left and Right then step it.
 void effect_clock_keys();
+// Running again from 0 (each scene opens with it).
+void effect_clock_reset();
 
 }  // namespace gallery
