@@ -127,4 +127,23 @@ TEST_F(GallerySound, MidiSongPlaysWithItsFlagsAndStops) {
   EXPECT_TRUE(kuHeadless::message_boxes().empty());
 }
 
+// The song lasts 32 beats at 132 per minute (14.5 s): looped it starts again and `ended` turns 1;
+// played once it closes at its end.
+TEST_F(GallerySound, MidiFlagsFollowTheEndOfTheSong) {
+  start();
+  open_scene(kMidiScene);
+  tap('L');
+  play_for(60 * 14);
+  EXPECT_EQ(kuSound::midi.ended, 0) << "ended before the song's end";
+  play_for(60 * 2);
+  EXPECT_EQ(kuSound::midi.ended, 1);
+  EXPECT_EQ(kuSound::midi.open, 1) << "the looped song closed at its end";
+  EXPECT_GT(play_for(60), 0.01f) << "the looped song is silent after its first end";
+  tap('O');
+  EXPECT_EQ(kuSound::midi.loop, 0);
+  play_for(60 * 16);
+  EXPECT_EQ(kuSound::midi.open, 0) << "the song played once did not close at its end";
+  EXPECT_EQ(kuSound::midi.ended, 1);
+}
+
 }  // namespace
