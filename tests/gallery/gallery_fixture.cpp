@@ -68,7 +68,6 @@ void GalleryTest::open_scene(int index) {
 }
 
 void GalleryTest::back_to_list() {
-  if (kuDraw::PageViewerOn()) tap(kuSystem::kVkReturn);
   tap(kuSystem::kVkEscape);
   for (int n = 0; n < 40 && gallery::current_scene() != -1; ++n) frames(1);
   ASSERT_EQ(gallery::current_scene(), -1) << "Escape did not go back to the list";

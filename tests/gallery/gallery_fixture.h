@@ -21,7 +21,7 @@ class GalleryTest : public ::testing::Test {
   void tap(int vk);
   // From the list: the cursor to scene `index`, Enter, and frames until it shows (or fails).
   void open_scene(int index);
-  // Escape (Enter first where the page viewer holds the keys) and frames until the list shows.
+  // Escape and frames until the list shows.
   void back_to_list();
   // The mixed output of the next `ms` milliseconds: its largest magnitude.
   float audio_peak(int ms);

@@ -65,6 +65,24 @@ TEST_F(GalleryList, EachSceneShowsAFrameOfItsOwn) {
   EXPECT_TRUE(kuHeadless::message_boxes().empty());
 }
 
+// The page viewer scrolls 100 pixels a second with Down held, under key capture, and Escape
+// turns it off on the way back to the list.
+TEST_F(GalleryList, PageViewerScrollsWithTheArrowsAndEscapeLeavesIt) {
+  start();
+  open_scene(1);
+  ASSERT_TRUE(kuDraw::PageViewerOn());
+  const float before = kuDraw::presentation.page.scroll;
+  kuHeadless::press_key(kuSystem::kVkDown);
+  frames(60);
+  kuHeadless::release_key(kuSystem::kVkDown);
+  frames(2);
+  const float moved = kuDraw::presentation.page.scroll - before;
+  EXPECT_GT(moved, 80.0f);
+  EXPECT_LT(moved, 120.0f);
+  back_to_list();
+  EXPECT_FALSE(kuDraw::PageViewerOn());
+}
+
 // Escape goes back from a scene; on the list it ends the program.
 TEST_F(GalleryList, EscapeOnTheListEndsTheProgram) {
   start();

@@ -56,6 +56,7 @@ for n in $(seq 1 "$scenes"); do
   key Return
   sleep 1.2
   case $n in
+    2) xdotool keydown --window "$win" Down; sleep 1; xdotool keyup --window "$win" Down ;;
     4) sleep 1.5 ;;              # text: the frame-rate line has taken its first sample
     10) key p; sleep 0.2 ;;      # sound objects: play the blip
     12) key l; sleep 0.5 ;;      # stream: play looping
@@ -64,8 +65,6 @@ for n in $(seq 1 "$scenes"); do
   kill -0 "$pid" 2>/dev/null || fail "ku-gallery ended in scene $n"
   name=$(printf 'scene%02d' "$n")
   shot "$name"
-  # The page viewer (scene 2) takes the keys while it is on: Enter turns it off first.
-  if [[ $n -eq 2 ]]; then key Return; sleep 0.3; fi
   key Escape
   sleep 1.0
   kill -0 "$pid" 2>/dev/null || fail "Escape in scene $n ended the program instead of going back"

@@ -16,29 +16,32 @@ void scene_open() {
 void scene_close() {
   if (kuDraw::PageViewerOn()) kuDraw::TogglePage();
   kuDraw::SetClip(0, 0, 800, 600);
-  kuSystem::BeginKeyCapture();
 }
 
 void scene_frame() {
   // The viewer draws in Flip inside the clip rectangle; the labels stay outside it.
   kuDraw::SetClip(0, kTop, 800, kBottom);
-  // While the viewer is on it takes the key-down codes (kuSystem::input.viewer_key) and key
-  // capture is off: Enter turns it off again (Escape would end the program then).
   if (kuDraw::PageViewerOn()) {
-    int key = kuSystem::input.viewer_key;
-    if (key == kuSystem::kVkReturn || key == kuSystem::kVkBack) {
+    // The viewer scrolls by kuSystem::input.viewer_key, which the key dispatcher fills while
+    // keys are not captured; the gallery captures them (Escape goes back), so it hands the
+    // arrow it holds to the viewer itself.
+    const int key = kuSystem::input.raw_key;
+    const bool arrow = key == kuSystem::kVkUp || key == kuSystem::kVkDown ||
+                       key == kuSystem::kVkLeft || key == kuSystem::kVkRight;
+    kuSystem::input.viewer_key = arrow ? key : 0;
+    // Enter turns it off; so does Escape, before the gallery goes back to the list (the viewer
+    // would otherwise lie over the transition).
+    if (pressed(kuSystem::kVkReturn) || pressed(kuSystem::kVkEscape)) {
       kuDraw::TogglePage();
       kuSystem::input.viewer_key = 0;
-      kuSystem::BeginKeyCapture();
     }
   } else if (pressed(kuSystem::kVkReturn) || pressed(kuSystem::kVkSpace) || scene_frames() == 1) {
-    kuSystem::EndKeyCapture();
     kuDraw::TogglePage();
   }
   kuDraw::Clear();
   const kuDraw::PageViewer& v = kuDraw::presentation.page;
   caption("ページビューア  kuDraw::LoadPage / TogglePage",
-          v.on ? "Up/Down scroll 100 px/s, Left/Right 300 px/s, Enter: viewer off (Escape would quit now)"
+          v.on ? "Up/Down scroll 100 px/s, Left/Right 300 px/s, Enter: viewer off"
                : "Enter: viewer on");
   panel(0, kBottom, 800, 600);
   text_begin(13);
