@@ -58,7 +58,8 @@ for n in $(seq 1 "$scenes"); do
   case $n in
     2) xdotool keydown --window "$win" Down; sleep 1; xdotool keyup --window "$win" Down ;;
     4) sleep 1.5 ;;              # text: the frame-rate line has taken its first sample
-    10) key p; sleep 0.2 ;;      # sound objects: play the blip
+    10) key Down Down l; sleep 0.4 ;;  # sound objects: the chord looping, its meter lit
+    11) key 3; sleep 0.2 ;;      # sound pack: the chime
     12) key l; sleep 0.5 ;;      # stream: play looping
     13) key l; sleep 0.5 ;;      # MIDI: play looping
   esac
