@@ -155,6 +155,27 @@ void BM_Convert565ToXrgb(benchmark::State& state) {
 }
 BENCHMARK(BM_Convert565ToXrgb)->UseRealTime();
 
+// The conversion of a scaled window (KU_SCALE = 1, 2, 3): each game pixel written as a block.
+// Bytes processed count the window's bytes, so the figure compares with BM_Memcpy per byte
+// written.
+void BM_Convert565ToXrgbScaled(benchmark::State& state) {
+  const int scale = int(state.range(0));
+  auto back = platform::Surface::create(kWidth, kHeight, platform::PixelFormat::rgb565(),
+                                        platform::Placement::System);
+  const int width = kWidth * scale, height = kHeight * scale;
+  std::vector<std::uint32_t> window(std::size_t(width) * height);
+  int frame = 0;
+  Timed(state, [&] {
+    Touch(*back, ++frame);
+    platform::convert_pixels_scaled(back->data(), back->pitch(), back->format(),
+                                    reinterpret_cast<std::uint8_t*>(window.data()), width * 4,
+                                    platform::PixelFormat::xrgb8888(), kWidth, kHeight, scale);
+    benchmark::DoNotOptimize(window.data());
+  });
+  state.SetBytesProcessed(state.iterations() * std::int64_t(width) * height * 4);
+}
+BENCHMARK(BM_Convert565ToXrgbScaled)->Arg(1)->Arg(2)->Arg(3)->UseRealTime();
+
 // The main window on the SDL backend (skipped without a display).
 struct SdlWindow {
   bool ok = false;

@@ -10,7 +10,7 @@ packages=(
   fonts-ipafont-mincho fonts-ipafont-gothic
   libfluidsynth-dev timgm6mb-soundfont abcmidi midicsv
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick x11-utils
+  xvfb xauth xdotool imagemagick x11-utils matchbox-window-manager
 )
 
 missing=()

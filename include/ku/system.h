@@ -183,6 +183,7 @@ struct Joystick {
   float button_rate = 0;
   int state[4] = {};
   int centre_x = 0, centre_y = 0;
+  bool centred = false;  // the centre has been sampled from a reading of the device
 };
 extern Joystick joysticks[kJoysticks];
 

@@ -129,7 +129,12 @@ int Screen(int width, int height, int memory_type) {
       kuSystem::shell.display_depth = display.depth3;
       ok = platform::set_display_mode(width, height, kuSystem::shell.display_depth);
     }
-    if (!ok) return kuSystem::Error(kScreen, "解像度が変更できません", 0);
+    if (!ok) {
+      // Most panels and virtual displays offer no such mode. The failure is still reported, and
+      // the game still shows: full screen on the desktop's own mode, scaled and centred.
+      kuSystem::Error(kScreen, "解像度が変更できません", 0);
+      if (!platform::show_on_desktop(width, height)) return 0;
+    }
     display.mode_changed = true;
   } else {
     kuSystem::shell.display_depth = kuSystem::ColorDepth();

@@ -9,6 +9,8 @@ bool set_display_mode(int width, int height, int bits) {
   return os().set_display_mode(width, height, bits);
 }
 
+bool show_on_desktop(int width, int height) { return os().show_on_desktop(width, height); }
+
 void restore_display_mode() { os().restore_display_mode(); }
 
 int desktop_depth() { return os().desktop_color_depth(); }

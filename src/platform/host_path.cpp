@@ -2,11 +2,17 @@
 #include "platform/host_path.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include <optional>
 #include <vector>
 
+#include "platform/os.h"
 #include "platform/sjis.h"
 
 namespace platform {
@@ -93,13 +99,11 @@ std::string new_name(const std::string& component) {
   return component;
 }
 
-}  // namespace
-
-std::string host_path(std::string_view engine_path) {
-  bool absolute = !engine_path.empty() && is_separator(engine_path.front());
+// The engine's own part of a name, resolved component by component below the host path `base`.
+std::string resolve_below(std::string base, std::string_view engine_path) {
+  std::string result = std::move(base);
   bool trailing = false;
   std::vector<std::string> components = split_components(engine_path, &trailing);
-  std::string result = absolute ? "/" : "";
   bool resolving = true;
   for (const std::string& component : components) {
     if (resolving && component != "." && component != "..") {
@@ -126,6 +130,52 @@ std::string host_path(std::string_view engine_path) {
   }
   if (trailing && !result.empty() && result.back() != '/') result.push_back('/');
   return result;
+}
+
+}  // namespace
+
+std::string host_path(std::string_view engine_path) {
+  // Names start with the program directory as the engine got it (GetPath). That prefix is a host
+  // path already: read as Shift-JIS, a UTF-8 byte such as 0x99 (in "这") would take the next '/'
+  // for its trail byte. It is kept as it is and only the engine's part after it is mapped.
+  std::string program_host = os().program_directory();
+  std::string program_engine = host_to_engine_text(program_host);
+  if (!program_engine.empty() && engine_path.substr(0, program_engine.size()) == program_engine)
+    return resolve_below(program_host, engine_path.substr(program_engine.size()));
+  bool absolute = !engine_path.empty() && is_separator(engine_path.front());
+  return resolve_below(absolute ? "/" : "", engine_path);
+}
+
+bool make_directories(std::string_view engine_dir) {
+  std::string path = host_path(engine_dir);
+  if (path.empty() || path.back() != '/') path.push_back('/');
+  for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1)) {
+    std::string dir = path.substr(0, at);
+    if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+bool replace_file(std::string_view engine_path, std::string_view bytes) {
+  std::string path = host_path(engine_path);
+  std::string temp = path + ".tmp-XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < bytes.size();) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  // mkstemp makes the file private; a settings file gets the usual permissions.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ok = ok && ::fchmod(fd, 0666 & ~mask) == 0 && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
 }
 
 std::FILE* open_file(std::string_view engine_path, const char* mode) {

@@ -16,4 +16,12 @@ std::string host_path(std::string_view engine_path);
 // std::fopen on host_path(engine_path); the mode's 't' (text) is accepted and dropped.
 std::FILE* open_file(std::string_view engine_path, const char* mode);
 
+// Creates each missing folder of a directory path, from the top down. False when one cannot be made.
+bool make_directories(std::string_view engine_dir);
+
+// Replaces the file's contents with `bytes`: they go to a temporary file beside it that is then
+// renamed over it, so a crash leaves either the old contents or the new, never a truncated file.
+// False when any step fails (nothing replaced).
+bool replace_file(std::string_view engine_path, std::string_view bytes);
+
 }  // namespace platform

@@ -151,7 +151,8 @@ enum class Backend { Sdl, Headless };
 // - presentation: `present` copies a frame to the screen (the caller has already checked it with
 //   check_presentable, see presenter.h) and `wait_vertical_blank` paces frames to the display.
 // - display modes: `set_display_mode` takes the screen at a size and depth or refuses it;
-//   `restore_display_mode` gives the desktop's own mode back (nothing when none was taken).
+//   `show_on_desktop` goes full screen at the desktop's own mode instead, the picture scaled and
+//   centred; `restore_display_mode` gives the desktop back (nothing when neither was taken).
 // - sound device: `audio` (audio/audio_device.h) opens an output that has the engine's mixer
 //   render each period (on the device's own thread, or, headless, when a test asks), closes it,
 //   and locks out the mixing while the engine changes a voice. A backend without sound leaves
@@ -176,6 +177,9 @@ struct Os {
   bool (*create_window)(const WindowDesc& desc);
   void (*destroy_window)();
   bool (*has_window)();
+  // Whether the window can be seen at all: shown and not minimised (true when there is none, so
+  // frames presented without a window still reach the backend, which decides).
+  bool (*window_on_screen)();
   void (*show_window)(bool visible);
   void (*raise_window)();
   // Minimise (iconify) the main window, as a full-screen program does when it gives the screen
@@ -206,6 +210,10 @@ struct Os {
   // 1 ms scheduling for the life of the process; false puts the default back.
   std::uint32_t (*clock_ms)();
   void (*sleep_ms)(std::uint32_t ms);
+  // Sleeps until margin_us microseconds before clock_ms() first reads `clock_ms`, to an absolute
+  // deadline; at once when that moment has passed. Headless: the clock moves to clock_ms - 1
+  // (to clock_ms with no margin), and the sleep is recorded in milliseconds as sleep_ms's are.
+  void (*sleep_until)(std::uint32_t clock_ms, std::uint32_t margin_us);
   void (*set_fine_timer)(bool on);
 
   // Modal message box, texts in Shift-JIS. A Warning answers Ok, a Question Yes or No.
@@ -247,6 +255,11 @@ struct Os {
   bool (*set_display_mode)(int width, int height, int bits);
   // Puts the desktop's own mode back (nothing happens when no mode was taken).
   void (*restore_display_mode)();
+  // Full screen without a mode change, for a display that offers no width x height mode: the
+  // window covers its display at the desktop's own mode and shows the picture centred at the
+  // largest integer scale that fits, black around it; positions stay in picture pixels.
+  // restore_display_mode leaves it. False when the window cannot go full screen.
+  bool (*show_on_desktop)(int width, int height);
 
   // ---- Sound device ----
   audio::AudioDeviceOps audio;

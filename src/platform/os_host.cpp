@@ -99,12 +99,40 @@ int os_version() {
   return major * 1000 + minor * 10;
 }
 
-std::uint32_t monotonic_ms() {
+namespace {
+std::uint64_t boot_ns() {
   timespec ts{};
   ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
-                     static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
-  return static_cast<std::uint32_t>(ms);
+  return static_cast<std::uint64_t>(ts.tv_sec) * 1000000000u + static_cast<std::uint64_t>(ts.tv_nsec);
+}
+
+// The millisecond on the monotonic clock at which monotonic_ms() read 0.
+std::uint64_t start_ms() {
+  static const std::uint64_t start = boot_ns() / 1000000u;
+  return start;
+}
+}  // namespace
+
+std::uint32_t monotonic_ms() {
+  // Counted from the first reading, which the frame limiter takes before the entry point runs:
+  // a clock counted from boot would pass the disarmed wait deadline (999999999) once the machine
+  // has been up 11.6 days, and every disarmed slot would fire.
+  const std::uint64_t start = start_ms();
+  return static_cast<std::uint32_t>(boot_ns() / 1000000u - start);
+}
+
+void sleep_until(std::uint32_t clock_ms, std::uint32_t margin_us) {
+  const std::uint64_t now_ns = boot_ns();
+  const std::uint64_t now_ms = now_ns / 1000000u;
+  // The deadline as a full 64-bit time: the 32-bit clock value lies at most 2^31 ms ahead.
+  const std::uint32_t ahead_ms = clock_ms - static_cast<std::uint32_t>(now_ms - start_ms());
+  if (static_cast<std::int32_t>(ahead_ms) <= 0) return;
+  const std::uint64_t deadline_ns = (now_ms + ahead_ms) * 1000000u - std::uint64_t(margin_us) * 1000u;
+  if (deadline_ns <= now_ns) return;
+  timespec at{static_cast<time_t>(deadline_ns / 1000000000u),
+              static_cast<long>(deadline_ns % 1000000000u)};
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  }
 }
 
 void sleep_ms(std::uint32_t ms) {

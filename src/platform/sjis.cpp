@@ -240,4 +240,9 @@ char32_t sjis_code_to_unicode(std::uint16_t code) {
   return table[code];
 }
 
+std::string host_to_engine_text(const std::string& host) {
+  std::string sjis = utf8_to_sjis(host);
+  return sjis_to_utf8(sjis) == host ? sjis : host;
+}
+
 }  // namespace platform

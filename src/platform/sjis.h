@@ -71,4 +71,8 @@ bool utf8_to_sjis_exact(std::string_view utf8, std::string* out);
 // The table is built once on first use.
 char32_t sjis_code_to_unicode(std::uint16_t code);
 
+// A host path (UTF-8) as an engine text (Shift-JIS) when it converts both ways without loss;
+// otherwise the host bytes themselves, which the file layer takes as they are.
+std::string host_to_engine_text(const std::string& host);
+
 }  // namespace platform

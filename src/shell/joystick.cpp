@@ -12,9 +12,19 @@ namespace {
 bool valid_id(int id) { return id >= 0 && id < kJoysticks; }
 bool valid_button(int button) { return button >= 1 && button <= 4; }
 
+void sample_centre(Joystick& joy, const platform::JoystickReading& r) {
+  joy.centre_x = static_cast<int>(r.x);
+  joy.centre_y = static_cast<int>(r.y);
+  joy.centred = true;
+}
+
 // A reading of joystick `id`; false when the id names no joystick or the device does not answer.
+// A device plugged in after InitJoystick had no centre to sample then (it read as 0, which made
+// the resting stick read as pushed down-right): its first answer gives the centre.
 bool read(int id, platform::JoystickReading* out) {
-  return valid_id(id) && platform::os().read_joystick(id, out);
+  if (!valid_id(id) || !platform::os().read_joystick(id, out)) return false;
+  if (!joysticks[id].centred) sample_centre(joysticks[id], *out);
+  return true;
 }
 
 bool button_down(const platform::JoystickReading& r, int button) {
@@ -72,10 +82,7 @@ void InitJoystick() {
   // The centres are sampled once, with the sticks at rest.
   for (int id = 0; id < kJoysticks; ++id) {
     platform::JoystickReading r;
-    if (read(id, &r)) {
-      joysticks[id].centre_x = static_cast<int>(r.x);
-      joysticks[id].centre_y = static_cast<int>(r.y);
-    }
+    read(id, &r);
   }
 }
 

@@ -57,9 +57,11 @@ void frame_step() {
   }
 
   // While a covering screen effect runs, the last frame stays frozen under it: only Flip runs,
-  // and once the effect has ended the pending scene becomes the current one.
+  // and once the effect has ended the pending scene becomes the current one. The limiter paces
+  // these steps too, so the ten levels cover over ten visible frames instead of a few ms.
   if (kuDraw::EffectCovering()) {
     kuDraw::Flip();
+    WaitFrame();
     if (!kuDraw::EffectCovering()) shell.scene = shell.next_scene;
   } else if (shell.scene == 1 && loop.hooks.frame != nullptr) {
     loop.hooks.frame();

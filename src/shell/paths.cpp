@@ -20,12 +20,7 @@ struct Paths {
 };
 Paths paths;
 
-// A host path (UTF-8) as an engine text (Shift-JIS) when it converts both ways without loss;
-// otherwise the host bytes themselves, which the file layer still finds as they are.
-std::string engine_text(const std::string& host) {
-  std::string sjis = platform::utf8_to_sjis(host);
-  return platform::sjis_to_utf8(sjis) == host ? sjis : host;
-}
+std::string engine_text(const std::string& host) { return platform::host_to_engine_text(host); }
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 

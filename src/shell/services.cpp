@@ -32,14 +32,7 @@ platform::MessageBoxAnswer show_box(platform::MessageBoxKind kind, const char* f
   // Room for "\r\n" and the terminating zero in the 260-byte buffer.
   std::string text = platform::sjis_format(kTextBuffer - 3, format, args);
   text += "\r\n";
-  // Our message boxes show over the window in any display mode: no switch of surfaces is needed.
-  if (!shell.cursor_shown) {
-    platform::os().show_cursor(true);
-    shell.cursor_shown = 1;
-  }
-  shell.msgbox_open = 1;
-  platform::MessageBoxAnswer answer = platform::os().message_box(kind, kMessageTitle, text);
-  shell.msgbox_open = 0;
+  platform::MessageBoxAnswer answer = detail::run_message_box(kind, kMessageTitle, text);
   ResetTimer();
   return answer;
 }
@@ -52,6 +45,24 @@ int saturate(std::uint64_t bytes) {
 
 namespace detail {
 void reset_services() { services = Services{}; }
+
+platform::MessageBoxAnswer run_message_box(platform::MessageBoxKind kind, const char* title,
+                                           const std::string& text) {
+  // Our message boxes show over the window in any display mode: no switch of surfaces is needed.
+  // The cursor is shown while the box is open, whatever hid it (the frame step over the client
+  // area, a mouse move in full screen), and is hidden again afterwards if it was hidden.
+  const int was_shown = shell.cursor_shown;
+  platform::os().show_cursor(true);
+  shell.cursor_shown = 1;
+  shell.msgbox_open = 1;
+  platform::MessageBoxAnswer answer = platform::os().message_box(kind, title, text);
+  shell.msgbox_open = 0;
+  if (!was_shown) {
+    platform::os().show_cursor(false);
+    shell.cursor_shown = 0;
+  }
+  return answer;
+}
 void set_command_line(std::string text) { services.command_line = std::move(text); }
 }  // namespace detail
 
@@ -60,10 +71,9 @@ int Error(const char* context, const char* message, int /*code*/) {
   text += " : ";
   text += message ? message : "";
   text = std::string(platform::sjis_cut(text, kTextBuffer - 1));
-  // Our message boxes show over the window in any display mode: no switch of surfaces is needed.
   // The sound engine's beep: a short tone through its device, the system beep without one.
   kuSound::Beep();
-  platform::os().message_box(platform::MessageBoxKind::Warning, kErrorTitle, text);
+  detail::run_message_box(platform::MessageBoxKind::Warning, kErrorTitle, text);
   shell.error_flag = 1;
   return 0;
 }
@@ -104,11 +114,11 @@ int Log(const char* format, ...) {
 }
 
 void WriteInt(const char* file_name, int value) {
-  std::string path = std::string(GetPath(1)) + (file_name ? file_name : "");
-  std::FILE* file = platform::open_file(path, "wt");
-  if (file == nullptr) return;
-  std::fprintf(file, "%d", value);
-  std::fclose(file);
+  std::string dir = GetPath(1);
+  // A data-directory mirror that does not exist yet is made first (folders named inside the file
+  // name are not); the value replaces the old one whole or not at all.
+  platform::make_directories(dir);
+  platform::replace_file(dir + (file_name ? file_name : ""), std::to_string(value));
 }
 
 int ReadInt(const char* file_name) {

@@ -18,6 +18,10 @@ void reset_timing();
 void reset_joysticks();
 void reset_services();
 void reset_paths();
+
+// Runs one engine message box (texts in Shift-JIS) with the cursor shown while it is open.
+platform::MessageBoxAnswer run_message_box(platform::MessageBoxKind kind, const char* title,
+                                           const std::string& text);
 void reset_loop();
 
 // Keeps the command-line copy (the arguments after the program name, joined by spaces).

@@ -1,4 +1,4 @@
-// Frame time, wait slots, the busy delay and the Sleep-then-spin frame limiter.
+// Frame time, wait slots, the busy delay and the sleep-then-spin frame limiter.
 #include "ku/draw/present.h"
 #include "ku/system.h"
 #include "platform/os.h"
@@ -103,17 +103,25 @@ void SetFrameLimiter(unsigned char on) {
   kuDraw::SetWaitVBlank(on ? 0 : 1);
 }
 
+// How long before the end of a period the limiter's sleep ends; the rest is spun on the clock.
+// Wake-ups here come within tens of microseconds of their deadline (fine timer slack), so a
+// short spin keeps every period exact at a small fraction of a core.
+constexpr std::uint32_t kSpinMarginUs = 200;
+
 unsigned char WaitFrame() {
   if (!timing.limiter_on) return 1;
   std::uint32_t now = clock_now();
   std::uint32_t elapsed = now - timing.limiter_mark;
-  // Sleep coarsely up to 3 ms before the end of the period, then spin on the clock.
-  std::int32_t sleep_ms = static_cast<std::int32_t>(timing.frame_period - elapsed - 3);
-  platform::os().sleep_ms(sleep_ms > 0 ? static_cast<std::uint32_t>(sleep_ms) : 0);
-  // A frame that was already late keeps its first reading and does not spin.
-  while (elapsed < timing.frame_period) {
-    now = clock_now();
-    elapsed = now - timing.limiter_mark;
+  if (elapsed >= timing.frame_period) {
+    // A frame that was already late only yields, keeps its first reading and does not spin.
+    platform::os().sleep_ms(0);
+  } else {
+    // Sleep to an absolute deadline just before the period ends, then spin on the clock.
+    platform::os().sleep_until(timing.limiter_mark + timing.frame_period, kSpinMarginUs);
+    while (elapsed < timing.frame_period) {
+      now = clock_now();
+      elapsed = now - timing.limiter_mark;
+    }
   }
   timing.limiter_mark = now;
   return 1;

@@ -70,7 +70,10 @@ void WndProc(const platform::Event& event) {
     case EventKind::MouseMove:
       detail::on_mouse_move(event.x, event.y);
       // In full screen the cursor is hidden over the display unless a message box needs it.
-      if (shell.full_screen && !shell.msgbox_open) platform::os().show_cursor(false);
+      if (shell.full_screen && !shell.msgbox_open) {
+        platform::os().show_cursor(false);
+        shell.cursor_shown = 0;
+      }
       break;
     case EventKind::LeftDown: detail::on_left_down(); break;
     case EventKind::LeftUp: detail::on_left_up(); break;

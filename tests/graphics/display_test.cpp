@@ -127,7 +127,7 @@ TEST_F(Gfx, FullScreenFallsBackFrom32To16WithoutAMessage) {
   EXPECT_EQ(kuHeadless::current_display_mode().bits, 0);
 }
 
-TEST_F(Gfx, FullScreenTriesTheThirdDepthThenReports) {
+TEST_F(Gfx, FullScreenTriesTheThirdDepthThenReportsAndShowsOnTheDesktop) {
   kuSystem::shell.full_screen = 1;
   kuDraw::SetDisplayDepth(32, 24, 16);
   kuHeadless::refuse_display_depth(32, true);
@@ -135,17 +135,29 @@ TEST_F(Gfx, FullScreenTriesTheThirdDepthThenReports) {
   ASSERT_EQ(kuDraw::Screen(800, 600, 1), 1);
   EXPECT_EQ(kuSystem::shell.display_depth, 16);
   EXPECT_EQ(kuHeadless::display_mode_attempts(), 3);
+  EXPECT_FALSE(kuHeadless::current_display_mode().on_desktop);
 
-  // A second set-up that finds no depth leaves the mode the first one took, and the release
-  // still gives it back.
+  // No depth at all: the failure is reported, then the picture goes full screen on the desktop's
+  // own mode, and the display is set up as usual.
   kuHeadless::refuse_display_depth(16, true);
   kuDraw::SetDisplayDepth(32, 0, 16);
-  EXPECT_EQ(kuDraw::Screen(800, 600, 1), 0);
+  EXPECT_EQ(kuDraw::Screen(800, 600, 1), 1);
   EXPECT_EQ(errors(), std::vector<std::string>{"kuDraw::Screen : 解像度が変更できません"});
   EXPECT_EQ(kuSystem::shell.error_flag, 1);
+  ASSERT_NE(kuDraw::BackBuffer(), nullptr);
+  EXPECT_EQ(back().width(), 800);
+  const kuHeadless::DisplayModeRecord desktop = kuHeadless::current_display_mode();
+  EXPECT_TRUE(desktop.on_desktop);
+  EXPECT_EQ(desktop.width, 800);
+  EXPECT_EQ(desktop.height, 600);
+  kuDraw::ReleaseScreen();
+  EXPECT_FALSE(kuHeadless::current_display_mode().on_desktop);
+
+  // Not even that: nothing is set up, and releasing what little exists is safe, twice.
+  kuHeadless::refuse_display_depth(0, true);
+  EXPECT_EQ(kuDraw::Screen(800, 600, 1), 0);
   EXPECT_EQ(kuDraw::BackBuffer(), nullptr);
-  EXPECT_EQ(kuHeadless::current_display_mode().bits, 16);
-  // Releasing what little exists is safe, twice.
+  EXPECT_FALSE(kuHeadless::current_display_mode().on_desktop);
   kuDraw::ReleaseScreen();
   EXPECT_EQ(kuHeadless::current_display_mode().bits, 0);
   kuDraw::ReleaseScreen();

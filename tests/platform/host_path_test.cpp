@@ -1,6 +1,10 @@
 // Engine file names resolved against a directory tree with mixed case and a 0x5C trail byte.
 #include "platform/host_path.h"
 
+#include "ku/headless.h"
+#include "ku/system.h"
+#include "platform/sjis.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -61,6 +65,22 @@ TEST_F(HostPath, ResolvesEachComponentIgnoringAsciiCase) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(platform::host_path(root_ + c.engine), root_ + c.host) << c.engine;
+}
+
+TEST_F(HostPath, ProgramDirectoryOutsideShiftJisIsKeptAsTheHostPath) {
+  // "这" is E8 BF 99 in UTF-8 and has no Shift-JIS form; read as Shift-JIS, 0x99 would be a lead
+  // byte taking the '/' after it.
+  const std::string program = root_ + u8s(u8"这") + "/";
+  write(u8s(u8"这/BMP/En.bmp"), "en");
+  kuHeadless::select();
+  kuHeadless::set_program_directory(program);
+  const std::string engine_dir = kuSystem::GetPath(0);
+  EXPECT_EQ(engine_dir, platform::host_to_engine_text(program));
+  EXPECT_EQ(platform::host_path(engine_dir + "bmp\\en.BMP"), program + "BMP/En.bmp");
+  std::FILE* f = platform::open_file(engine_dir + "BMP\\En.bmp", "rb");
+  EXPECT_NE(f, nullptr);
+  if (f) std::fclose(f);
+  kuHeadless::reset();
 }
 
 TEST_F(HostPath, TrailBytesThatAreLettersAreNotFolded) {

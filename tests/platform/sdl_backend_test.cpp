@@ -19,6 +19,7 @@
 
 #include "ku/headless.h"
 #include "platform/os.h"
+#include "platform/presenter.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_facts.h"
 #include "platform/sdl/sdl_instance.h"
@@ -57,6 +58,7 @@ class SdlBackend : public ::testing::Test {
     kuHeadless::reset_engine();
     // SDL's own display-less driver: a real SDL window and event queue without a screen.
     driver_.emplace("SDL_VIDEODRIVER", "offscreen");
+    scale_.emplace("KU_SCALE", nullptr);
     platform::select_backend(platform::Backend::Sdl);
     std::string error;
     if (!os().start(&error)) GTEST_SKIP() << "SDL's offscreen video driver is unavailable: " << error;
@@ -66,9 +68,10 @@ class SdlBackend : public ::testing::Test {
     os().stop();
     kuHeadless::select();
     driver_.reset();
+    scale_.reset();
   }
 
-  std::optional<ScopedEnv> driver_;
+  std::optional<ScopedEnv> driver_, scale_;
 
   void open_window(int x = 100, int y = 50) {
     ASSERT_TRUE(os().create_window({"ピコポコダッシュ！", x, y, 800, 600, true}));
@@ -190,6 +193,15 @@ TEST(SdlKeys, VirtualKeyCodes) {
       {SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE, 192}, {SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, 219},
       {SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH, 220}, {SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, 221},
       {SDL_SCANCODE_APOSTROPHE, SDLK_QUOTE, 222},
+      // Other layouts: punctuation by what the key types, the digit row by its digits.
+      {SDL_SCANCODE_M, SDLK_COMMA, 188},          // AZERTY's comma key, where US has M
+      {SDL_SCANCODE_SEMICOLON, SDLK_m, 'M'},      // AZERTY's M
+      {SDL_SCANCODE_COMMA, SDLK_SEMICOLON, 186},  // AZERTY's ';' key
+      {SDL_SCANCODE_6, SDLK_MINUS, '6'},          // AZERTY's 6 types '-'
+      {SDL_SCANCODE_SLASH, SDLK_MINUS, 189},      // QWERTZ's '-' key
+      {SDL_SCANCODE_Y, SDLK_z, 'Z'},              // QWERTZ's Z
+      {SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS, 187},  // QWERTZ's '+' key
+      {SDL_SCANCODE_MINUS, SDLK_RIGHTPAREN, 189},   // no code for ')': by position
       {SDL_SCANCODE_MUTE, SDLK_MUTE, 0},
   };
   for (const Case& c : cases)
@@ -396,6 +408,93 @@ TEST_F(SdlBackend, MouseAndWindowEventsInOrderWithPostedOnes) {
   EXPECT_EQ(got[6].y, 8);
   EXPECT_EQ(got[8].x, -20);
   EXPECT_EQ(got[8].y, 30);
+}
+
+// A drag that leaves the window: the positions stop at the client area's edge instead of wrapping.
+TEST_F(SdlBackend, MousePositionsOutsideTheWindowStopAtItsEdge) {
+  open_window();
+  drain();
+  struct Case {
+    int x, y, want_x, want_y;
+  } cases[] = {{-40, 10, 0, 10}, {10, -3, 10, 0}, {900, 700, 799, 599}, {-65000, 65000, 0, 599},
+               {400, 300, 400, 300}};
+  for (const Case& c : cases) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = c.x;
+    motion.motion.y = c.y;
+    push(motion);
+    push(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, c.x, c.y));
+    std::vector<Event> got = drain();
+    ASSERT_EQ(got.size(), 2u);
+    for (const Event& e : got) {
+      EXPECT_EQ(e.x, c.want_x) << c.x << ", " << c.y;
+      EXPECT_EQ(e.y, c.want_y) << c.x << ", " << c.y;
+    }
+  }
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_MOUSE_AUTO_CAPTURE), "0");
+}
+
+// KU_SCALE=2: the window is twice the picture's size; mouse positions, the confinement and the
+// presented frame all go through the 2 x 2 blocks; without a window a present fails.
+TEST_F(SdlBackend, ScaledWindowWorksInGamePixels) {
+  ScopedEnv scale("KU_SCALE", "2");
+  open_window(100, 50);
+  SDL_Window* window = platform::sdl::main_window();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 1600);
+  EXPECT_EQ(h, 1200);
+  drain();
+  struct Case {
+    int x, y, want_x, want_y;
+  } cases[] = {{5, 7, 2, 3}, {1599, 1199, 799, 599}, {3000, -4, 799, 0}, {2, 1, 1, 0}};
+  for (const Case& c : cases) {
+    push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, c.x, c.y));
+    std::vector<Event> got = drain();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].x, c.want_x) << c.x << ", " << c.y;
+    EXPECT_EQ(got[0].y, c.want_y) << c.x << ", " << c.y;
+  }
+
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(window, &wx, &wy);
+  platform::Rect r{wx + 10, wy + 20, wx + 110, wy + 220};
+  ASSERT_TRUE(os().confine_cursor(&r));
+  const SDL_Rect* rect = SDL_GetWindowMouseRect(window);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->x, 20);
+  EXPECT_EQ(rect->y, 40);
+  EXPECT_EQ(rect->w, 200);
+  EXPECT_EQ(rect->h, 400);
+  os().confine_cursor(nullptr);
+
+  auto back = platform::Surface::create(800, 600, platform::PixelFormat::rgb565(),
+                                        platform::Placement::System);
+  back->fill({0, 0, 800, 600}, 0x001F);
+  back->fill({1, 0, 2, 1}, 0xF800);
+  back->fill({799, 599, 800, 600}, 0x07E0);
+  ASSERT_EQ(platform::present(*back, {0, 0, 800, 600}, {wx, wy, wx + 800, wy + 600}), platform::kOk);
+  SDL_Surface* shown = SDL_GetWindowSurface(window);
+  ASSERT_NE(shown, nullptr);
+  auto rgb = [&](int x, int y) {
+    Uint32 pixel = 0;
+    std::memcpy(&pixel, static_cast<Uint8*>(shown->pixels) + y * shown->pitch +
+                            x * shown->format->BytesPerPixel, shown->format->BytesPerPixel);
+    Uint8 red, green, blue;
+    SDL_GetRGB(pixel, shown->format, &red, &green, &blue);
+    return (red << 16) | (green << 8) | blue;
+  };
+  EXPECT_EQ(rgb(1, 1), 0x0000FF);
+  for (auto [x, y] : {std::pair{2, 0}, {3, 1}, {2, 1}, {3, 0}}) EXPECT_EQ(rgb(x, y), 0xFF0000) << x;
+  EXPECT_EQ(rgb(4, 0), 0x0000FF);
+  EXPECT_EQ(rgb(1598, 1198), 0x00FF00);
+  EXPECT_EQ(rgb(1599, 1199), 0x00FF00);
+  EXPECT_EQ(rgb(1597, 1197), 0x0000FF);
+
+  os().destroy_window();
+  EXPECT_EQ(platform::present(*back, {0, 0, 800, 600}, {wx, wy, wx + 800, wy + 600}),
+            platform::kPresentFailed);
 }
 
 TEST_F(SdlBackend, CursorConfinementIsTheWindowRelativeRectangle) {
@@ -664,6 +763,38 @@ TEST(InstanceLockPlace, FallsBackToAPrivateDirectoryUnderTmp) {
     EXPECT_EQ(st.st_uid, ::getuid());
     platform::sdl::release_instance();
     std::filesystem::remove(paths.lock);
+  }
+}
+
+// The lock is the user's within one graphical session: another display is another session, a
+// screen of the same X display is the same one, and a Wayland display names its own.
+TEST_F(InstanceLock, KeyIsScopedToTheGraphicalSession) {
+  const std::string key = std::string("ピコポコダッシュ！") + ":KuMutex";
+  auto lock_for = [&](const char* x11, const char* wayland) {
+    ScopedEnv display("DISPLAY", x11);
+    ScopedEnv wayland_display("WAYLAND_DISPLAY", wayland);
+    return platform::sdl::instance_paths(key).lock;
+  };
+  const std::string on_91 = lock_for(":91", nullptr);
+  EXPECT_EQ(lock_for(":91.0", nullptr), on_91);
+  EXPECT_EQ(lock_for(":91.1", nullptr), on_91);
+  EXPECT_NE(lock_for(":92", nullptr), on_91);
+  EXPECT_NE(lock_for(":91", "wayland-0"), on_91);
+  EXPECT_EQ(lock_for(":91", "wayland-0"), lock_for(":7", "wayland-0"));
+  // And the lock itself: a copy holding it on :92 does not keep one on :91 from starting.
+  {
+    ScopedEnv display("DISPLAY", ":92");
+    ScopedEnv wayland_display("WAYLAND_DISPLAY", nullptr);
+    int fd = ::open(platform::sdl::instance_paths(key).lock.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    {
+      ScopedEnv other("DISPLAY", ":91");
+      EXPECT_EQ(os().acquire_instance_lock(key), platform::InstanceLock::Acquired);
+      os().release_instance_lock();
+    }
+    EXPECT_EQ(os().acquire_instance_lock(key), platform::InstanceLock::HeldByOther);
+    ::close(fd);
   }
 }
 

@@ -172,3 +172,32 @@ TEST(Convert, RefusesLayoutsItDoesNotKnow) {
 }
 
 }  // namespace
+
+// Scaled conversion: every source pixel fills exactly its scale x scale block, at each
+// destination depth, and nothing past the block (nor the row padding) is written.
+TEST(Convert, ScaledBlocksAreExactCopiesOfTheirPixel) {
+  const std::uint16_t src[2][3] = {{0xF800, 0x07E0, 0x001F}, {0xFFFF, 0x0000, 0xF81F}};
+  const std::uint32_t want[2][3] = {{0xFF0000, 0x00FF00, 0x0000FF}, {0xFFFFFF, 0, 0xFF00FF}};
+  struct Case {
+    PixelFormat to;
+    int scale;
+  } cases[] = {{kXrgb8888, 2}, {kXrgb8888, 3}, {kRgb24, 3}, {kRgb565, 2}, {kXrgb8888, 1}};
+  for (const Case& c : cases) {
+    const int bytes = c.to.bytes_per_pixel();
+    const int w = 3 * c.scale, h = 2 * c.scale, pitch = w * bytes + 5;
+    std::vector<std::uint8_t> dst(pitch * (h + 1), 0xCD);
+    platform::convert_pixels_scaled(reinterpret_cast<const std::uint8_t*>(src), 6, kRgb565,
+                                    dst.data(), pitch, c.to, 3, 2, c.scale);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, dst.data() + y * pitch + x * bytes, bytes);
+        const std::uint32_t expect = Convert(want[y / c.scale][x / c.scale], kXrgb8888, c.to);
+        ASSERT_EQ(v, expect) << "scale " << c.scale << " bits " << c.to.bits << " at " << x << ","
+                             << y;
+      }
+      for (int b = w * bytes; b < pitch; ++b) ASSERT_EQ(dst[y * pitch + b], 0xCD) << "padding";
+    }
+    for (int b = 0; b < pitch; ++b) ASSERT_EQ(dst[h * pitch + b], 0xCD) << "row after the block";
+  }
+}

@@ -107,6 +107,16 @@ TEST_F(PresentTest, LoadEffectPatternKeysOnBlack) {
   EXPECT_EQ(kuHeadless::presented_pixel(69, 53), kFrame);
 }
 
+TEST_F(PresentTest, FailedEffectPatternDrawsNothingFromInternalSpriteZero) {
+  EXPECT_EQ(kuDraw::LoadEffectPattern("missing.bmp"), 0);
+  fill(object(0), 0x07E0);
+  fill(back(), kFrame);
+  kuDraw::EffectOut();
+  kuDraw::Flip();
+  EXPECT_EQ(kuHeadless::presented_pixel(0, 0), kFrame);
+  EXPECT_EQ(kuHeadless::presented_pixel(100, 40), kFrame);
+}
+
 // Types 1 to 12 copy out of the Screen sprite (object 1), which holds a picture whose every
 // pixel tells its place; the back buffer holds kFrame.
 std::uint32_t Picture(int x, int y) {

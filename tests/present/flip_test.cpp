@@ -1,5 +1,6 @@
 // kuDraw::Flip: the frame lands in the client area, the vertical-blank flag, lost surfaces.
 #include "present/present_fixture.h"
+#include "platform/os.h"
 
 namespace present_test {
 namespace {
@@ -32,6 +33,22 @@ TEST_F(FlipTest, PlainFlipIsOneCopyOfTheWholeBackBuffer) {
   }
   EXPECT_EQ(bad, 0);
   EXPECT_EQ(kuHeadless::vertical_blank_waits(), 0);
+}
+
+// A minimised or hidden window is sent no frames; shown again, it gets the next one.
+TEST_F(FlipTest, NoFrameGoesToAWindowNobodyCanSee) {
+  ASSERT_TRUE(platform::os().create_window({"flip", 0, 0, kWidth, kHeight, true}));
+  kuDraw::Flip();
+  EXPECT_EQ(kuHeadless::presented_frames(), 1);
+  platform::os().minimize_window();
+  kuDraw::Flip();
+  platform::os().show_window(false);
+  kuDraw::Flip();
+  EXPECT_EQ(kuHeadless::presented_frames(), 1);
+  platform::os().raise_window();
+  kuDraw::Flip();
+  EXPECT_EQ(kuHeadless::presented_frames(), 2);
+  platform::os().destroy_window();
 }
 
 struct PlaceCase {

@@ -70,6 +70,24 @@ TEST_F(PageViewerTest, ReloadKeepsTheObjectsAndStartsAtTheTop) {
   EXPECT_EQ(kuDraw::sprites.records[page].height, 700);
 }
 
+TEST_F(PageViewerTest, FailedLoadsNeitherSwapIntoNorDrawFromInternalSpriteZero) {
+  kuDraw::LoadPage("page.bmp", "missing.bmp", kPageHeight);
+  ASSERT_GE(kuDraw::display.page_object, 4);
+  ASSERT_EQ(kuDraw::display.page_background, 0);
+  // Sprite 0 is the stretch path's work surface: mark it to see whether anything reaches it.
+  const int w0 = kuDraw::sprites.records[0].width, h0 = kuDraw::sprites.records[0].height;
+  fill(object(0), kGreen565);
+  kuDraw::TogglePage();
+  kuDraw::Flip();
+  // Below row 500 of the page lies its blue half; its transparent left columns show what is under.
+  EXPECT_NE(kuHeadless::presented_pixel(2, 2), kGreen565);
+  kuDraw::LoadPage("page2.bmp", "tile.bmp", 700);
+  EXPECT_GE(kuDraw::display.page_background, 4);
+  EXPECT_EQ(kuDraw::sprites.records[0].width, w0);
+  EXPECT_EQ(kuDraw::sprites.records[0].height, h0);
+  EXPECT_EQ(pixel(object(0), 0, 0), kGreen565);
+}
+
 struct ScrollCase {
   const char* name;
   float start;

@@ -8,7 +8,9 @@
 
 #include "support/pixels.h"
 #include "platform/os.h"
+#include "platform/display_mode.h"
 #include "platform/presenter.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 
@@ -35,9 +37,13 @@ TEST(SdlWindow, PresentsThePatternAtTheClientArea) {
   ASSERT_TRUE(platform::os().start(&why)) << why;
   platform::WindowDesc desc;
   desc.caption = "present pattern";
-  desc.x = 120;
-  desc.y = 90;
+  // Centred on the desktop as the shell places its window.
+  const platform::Size desk = platform::os().desktop_size();
+  desc.x = (desk.width - kWidth) / 2;
+  desc.y = (desk.height - kHeight) / 2;
   ASSERT_TRUE(platform::os().create_window(desc));
+  // Full screen on the desktop's own mode, as when the display offers no 800 x 600 mode.
+  if (std::getenv("KU_PRESENT_ON_DESKTOP")) ASSERT_TRUE(platform::show_on_desktop(kWidth, kHeight));
 
   auto frame = Pattern();
   int x = desc.x, y = desc.y;
@@ -54,8 +60,11 @@ TEST(SdlWindow, PresentsThePatternAtTheClientArea) {
       }
     }
     result |= platform::present(*frame, {0, 0, kWidth, kHeight}, {x, y, x + kWidth, y + kHeight});
-    if (!told) {
-      std::printf("presented at %d %d\n", x, y);
+    // Told once the window has settled (a window manager may move it on its own first).
+    if (!told && platform::os().clock_ms() - start >= 1000) {
+      const platform::View& view = platform::sdl::main_view();
+      std::printf("presented at %d %d scale %d offset %d %d\n", x, y, view.scale, view.offset_x,
+                  view.offset_y);
       std::fflush(stdout);
       told = true;
     }

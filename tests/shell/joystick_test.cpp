@@ -47,6 +47,26 @@ TEST_F(ShellTest, KeypadDigitsFollowTheDirections) {
   }
 }
 
+TEST_F(ShellTest, JoystickPluggedInAfterStartUpTakesItsCentreFromItsFirstAnswer) {
+  kuSystem::InitJoystick();
+  // The device arrives later, resting at a centre other than 32767.
+  kuHeadless::set_joystick(0, true, 30000, 34000);
+  int dx = 9, dy = 9;
+  kuSystem::JoyDirection(0, &dx, &dy);
+  EXPECT_EQ(dx, 0);
+  EXPECT_EQ(dy, 0);
+  EXPECT_EQ(kuSystem::JoyKeypad(0), 5);
+  int cx = 0, cy = 0;
+  kuSystem::GetJoystickCentre(0, &cx, &cy);
+  EXPECT_EQ(cx, 30000);
+  EXPECT_EQ(cy, 34000);
+  // Pushed right from there: the thresholds sit around the sampled centre.
+  kuHeadless::set_joystick(0, true, 65535, 34000);
+  kuSystem::JoyDirection(0, &dx, &dy);
+  EXPECT_EQ(dx, 1);
+  EXPECT_EQ(dy, 0);
+}
+
 TEST_F(ShellTest, AbsentJoystickAndBadIdsGiveTheFailureValues) {
   kuSystem::InitJoystick();
   int x = 7, y = 7, b[4] = {7, 7, 7, 7};

@@ -172,11 +172,15 @@ TEST_F(ShellTest, FullScreenHidesTheCursorOnMovesAndConfinesToTheDisplay) {
   EXPECT_FALSE(kuHeadless::cursor_visible());
   kuSystem::ClipCursorToWindow();
   EXPECT_EQ(kuHeadless::cursor_confinement(), (std::vector<int>{0, 0, 800, 600}));
-  // While a message box is open the cursor is left to it.
+  // Every engine box shows the cursor while it is open and hides it again afterwards.
   kuHeadless::set_cursor(5, 5);
-  kuSystem::shell.cursor_shown = 0;
   kuSystem::Message("x");
-  EXPECT_TRUE(kuHeadless::cursor_visible());
+  kuSystem::Question("y");
+  kuSystem::Error("z", "w", 0);
+  ASSERT_EQ(kuHeadless::message_boxes().size(), 3u);
+  for (const kuHeadless::MessageBox& box : kuHeadless::message_boxes())
+    EXPECT_TRUE(box.cursor_visible) << box.text_utf8;
+  EXPECT_FALSE(kuHeadless::cursor_visible());
 }
 
 }  // namespace

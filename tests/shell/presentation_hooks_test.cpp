@@ -18,12 +18,15 @@ TEST_F(ShellTest, CoveringEffectFreezesTheSceneThenSwitchesToTheNextOne) {
   ASSERT_EQ(hook_log.frames, 1);
   shell.next_scene = 2;
   kuDraw::EffectOut();
-  // Ten Flips cover the screen; no frame routine runs meanwhile.
+  // Ten Flips cover the screen over ten paced frames; no frame routine runs meanwhile.
+  std::uint32_t before = kuHeadless::clock();
   for (int pass = 1; pass <= 10; ++pass) {
     kuSystem::RunLoopOnce();
     EXPECT_EQ(hook_log.frames, 1) << "pass " << pass;
     EXPECT_EQ(shell.scene, pass < 10 ? 1 : 2) << "pass " << pass;
   }
+  // At 60 frames per second the limiter holds each pass to 16 ms; the first may end at once.
+  EXPECT_GE(kuHeadless::clock() - before, 9u * 16u);
   EXPECT_EQ(presentation.effect.direction, 0);
   EXPECT_EQ(shell.first_frame, 1);
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/os.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -99,10 +100,13 @@ TEST_F(ShellTest, MessageShowsTheCursorAndRestartsFrameTime) {
   shell.cursor_shown = 0;
   kuHeadless::set_clock(1234);
   shell.frame_time = 0.5f;
+  platform::os().show_cursor(false);
   kuSystem::Message("%d%%", 50);
   EXPECT_EQ(kuHeadless::message_boxes()[0].text_sjis, "50%\r\n");
-  EXPECT_TRUE(kuHeadless::cursor_visible());
-  EXPECT_EQ(shell.cursor_shown, 1);
+  // Shown while the box is open, hidden again after it as before.
+  EXPECT_TRUE(kuHeadless::message_boxes()[0].cursor_visible);
+  EXPECT_FALSE(kuHeadless::cursor_visible());
+  EXPECT_EQ(shell.cursor_shown, 0);
   EXPECT_EQ(shell.frame_time, 0.0f);
   EXPECT_EQ(shell.frame_stamp, 1234u);
 }
@@ -385,6 +389,27 @@ TEST_F(ShellTest, IntegerFilesWorkInAJapaneseProgramDirectory) {
   kuSystem::LoadDataDir("dd.txt");
   EXPECT_EQ(std::string(kuSystem::GetPath(1)), temp.path().string() + "/ゲーム/");
   EXPECT_EQ(kuSystem::ReadInt("save.txt"), 42);
+}
+
+TEST_F(ShellTest, WriteIntCreatesAMissingDataDirectoryMirrorAndReplacesWhole) {
+  TempDir settings, data;
+  kuHeadless::set_settings_directory(settings.dir());
+  kuHeadless::set_program_directory("/opt/Games/Game/");
+  std::ofstream(settings.path() / "dd.txt") << (data.path() / "save").string() << "\n";
+  kuSystem::LoadDataDir("dd.txt");
+  kuSystem::WriteInt("hi.txt", 123456);
+  std::filesystem::path file = data.path() / "save" / "Game" / "hi.txt";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(kuSystem::ReadInt("hi.txt"), 123456);
+  // A shorter value replaces the longer one whole, and no temporary file is left beside it.
+  kuSystem::WriteInt("hi.txt", 7);
+  EXPECT_EQ(kuSystem::ReadInt("hi.txt"), 7);
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    ++entries;
+    EXPECT_EQ(entry.path().filename(), "hi.txt");
+  }
+  EXPECT_EQ(entries, 1);
 }
 
 }  // namespace

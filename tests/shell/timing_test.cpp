@@ -153,12 +153,13 @@ TEST_F(ShellTest, DelaySpinsPastItsDeadlineWithoutSleepingAndRestartsFrameTime) 
 
 TEST_F(ShellTest, LimiterAt75PacesThirteenMillisecondsFromWaitToWait) {
   kuHeadless::set_spin_reads_per_ms(1);
-  // Frames of different lengths: the coarse sleep stops 3 ms short and the spin ends the period.
+  // Frames of different lengths: the sleep ends in the period's last millisecond (its deadline
+  // is 200 us before the end) and the spin ends the period; in that millisecond it sleeps no more.
   struct Frame {
     std::uint32_t work;
     std::uint32_t sleep;
   };
-  const Frame frames[] = {{5, 5}, {0, 10}, {9, 1}, {10, 0}, {12, 0}};
+  const Frame frames[] = {{5, 7}, {0, 12}, {9, 3}, {11, 1}, {12, 0}};  // 0: no sleep
   // The second start runs the frames across the clock's wrap.
   for (std::uint32_t start : {1000u, 0xFFFFFFF8u}) {
     kuHeadless::set_clock(start);
@@ -168,8 +169,13 @@ TEST_F(ShellTest, LimiterAt75PacesThirteenMillisecondsFromWaitToWait) {
     std::uint32_t mark = start;
     for (const Frame& f : frames) {
       kuHeadless::advance_clock(f.work);
+      const std::size_t sleeps_before = kuHeadless::sleeps().size();
       ASSERT_EQ(kuSystem::WaitFrame(), 1);
-      EXPECT_EQ(kuHeadless::sleeps().back(), f.sleep) << start << ", work " << f.work;
+      if (f.sleep == 0) {
+        EXPECT_EQ(kuHeadless::sleeps().size(), sleeps_before) << start << ", work " << f.work;
+      } else {
+        EXPECT_EQ(kuHeadless::sleeps().back(), f.sleep) << start << ", work " << f.work;
+      }
       EXPECT_EQ(timing.limiter_mark, mark + 13) << start << ", work " << f.work;
       EXPECT_EQ(kuHeadless::clock(), mark + 13);
       mark += 13;

@@ -148,6 +148,13 @@ TEST_F(ObjectsTest, EchoesComeEveryIntervalEachAttenuationQuieter) {
   EXPECT_EQ(object(n).echo_state, 1);
   // The echo restart put every buffer back to full volume.
   for (int j = 0; j < 4; ++j) EXPECT_EQ(object(n).mix[j].volume, 0) << j;
+  // Stopping one buffer leaves the echo running; stopping them all ends it, and no echo follows.
+  kuSound::Stop(n, 0);
+  EXPECT_EQ(object(n).echo_state, 1);
+  kuSound::Stop(n, -1);
+  EXPECT_EQ(object(n).echo_state, 0);
+  for (int frame = 0; frame < 10; ++frame) kuSound::Echo(n, 100, 3, 6);
+  EXPECT_EQ(peak(render_frames(4800).left), 0.0f);
 }
 
 TEST_F(ObjectsTest, EchoPanSweepsTheEchoesBetweenLimits) {
@@ -285,7 +292,7 @@ TEST_F(ObjectsTest, LoadFailuresReportAndLeaveTheObjectFree) {
     const char* message;
   } cases[] = {
       {"missing.wav", "kuSound::LoadObject : WAVEリソースが見つかりません"},
-      {"abcdefghijklmnopqrstuvwxyz12345.wav", "kuSound::LoadObject : ファイル名またはリソース名が長すぎます"},
+      {"abcdefghijklmnopqrstuvwxyz1.wav", "kuSound::LoadObject : ファイル名またはリソース名が長すぎます"},
       {"adpcm.wav", "kuSound::LoadObject : サウンドバッファが生成できません"},
       {"empty.wav", "kuSound::LoadObject : サウンドバッファが生成できません"},
   };

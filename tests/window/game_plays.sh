@@ -11,7 +11,11 @@ mkdir -p "$shots"
 
 fail() { echo "FAIL: $*" >&2; [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null; exit 1; }
 
-KU_BACKEND=sdl SDL_VIDEODRIVER=x11 "$program" &
+# A runtime directory of its own: a copy of the game the user runs meanwhile holds the lock of the
+# user's directory (and of its display), not of this one.
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+XDG_RUNTIME_DIR=$runtime KU_BACKEND=sdl SDL_VIDEODRIVER=x11 "$program" &
 pid=$!
 
 # The window appears with the game's caption.

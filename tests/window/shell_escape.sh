@@ -19,6 +19,11 @@ root_h=$(echo "$root" | awk '/Height:/ {print $2}')
 [ "$x" = $(((root_w - 800) / 2)) ] && [ "$y" = $(((root_h - 600) / 2)) ] ||
   fail "window at ($x, $y) on a ${root_w}x${root_h} screen is not centred"
 if [ -n "${KU_SCREENSHOT:-}" ]; then import -window root "$KU_SCREENSHOT"; fi
+# Both title properties hold the title as UTF-8 text, typed as such (not as Latin-1 bytes).
+for property in WM_NAME _NET_WM_NAME; do
+  value=$(xprop -id "$id" "$property")
+  [ "$value" = "$property(UTF8_STRING) = \"$TITLE\"" ] || fail "$property is $value"
+done
 
 xdotool windowfocus --sync "$id" key Escape
 wait_exit "$GAME_PID" || fail "Escape did not end the program"

@@ -64,6 +64,7 @@ struct MessageBox {
   bool question = false;
   std::string title_sjis, text_sjis;
   std::string title_utf8, text_utf8;
+  bool cursor_visible = false;  // whether the cursor was shown while the box was open
 };
 const std::vector<MessageBox>& message_boxes();
 void clear_message_boxes();

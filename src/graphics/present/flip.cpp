@@ -3,6 +3,7 @@
 #include "graphics/present/present_internal.h"
 #include "ku/draw/core.h"
 #include "ku/draw/present.h"
+#include "platform/os.h"
 #include "platform/presenter.h"
 
 namespace kuDraw {
@@ -20,6 +21,9 @@ void Flip() {
 
   platform::Surface* back = BackBuffer();
   if (back == nullptr) return;
+  // Nobody sees a minimised or hidden window: its frames are not converted or sent (the frame
+  // routine and the limiter run on as before).
+  if (!platform::os().window_on_screen()) return;
   // The destination follows the client origin the window procedure keeps, so the frame lands
   // in the client area wherever the window has moved since the display was set up.
   SetPresentationRects();

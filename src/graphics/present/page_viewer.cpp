@@ -29,7 +29,8 @@ void DrawPageViewer() {
   PageViewer& v = presentation.page;
   const float dt = kuSystem::shell.frame_time;
 
-  for (int i = 0; i <= 10; ++i) {
+  // A picture that failed to load has the number 0: nothing is drawn from internal sprite 0.
+  for (int i = 0; i <= 10 && display.page_background != 0; ++i) {
     for (int j = 0; j <= 10; ++j) {
       Blit(kTileWidth * i + truncate_to_int(v.bg_x), kTileHeight * j + truncate_to_int(v.bg_y),
            display.page_background, 0, 0, kTileWidth, kTileHeight);
@@ -42,7 +43,8 @@ void DrawPageViewer() {
 
   const int view_height = clip.bottom - clip.top;
   const int p = truncate_to_int(v.scroll);
-  Blit(clip.left, clip.top, display.page_object, 0, p, clip.right - clip.left, p + view_height);
+  if (display.page_object != 0)
+    Blit(clip.left, clip.top, display.page_object, 0, p, clip.right - clip.left, p + view_height);
 
   switch (kuSystem::input.viewer_key) {
     case kuSystem::kVkUp: v.scroll -= dt * kLineSpeed; break;
@@ -58,13 +60,14 @@ void DrawPageViewer() {
 
 void LoadPage(const char* page_file, const char* background_file, int page_height) {
   SetColorKey(0);
-  if (display.page_object != 0) {
-    SwapObject(page_file, display.page_object, 2);
-    SwapObject(background_file, display.page_background, 2);
-  } else {
-    display.page_object = LoadObject(page_file, 2);
-    display.page_background = LoadObject(background_file, 2);
-  }
+  // Each picture is swapped into its object once it has one, and loaded while it has none: after
+  // a failed load the number is 0, and swapping into it would overwrite internal sprite 0.
+  auto load_or_swap = [](const char* file, int* object) {
+    if (*object != 0) SwapObject(file, *object, 2);
+    else *object = LoadObject(file, 2);
+  };
+  load_or_swap(page_file, &display.page_object);
+  load_or_swap(background_file, &display.page_background);
   presentation.page.scroll = 0;
   presentation.page.page_height = page_height;
 }

@@ -27,6 +27,8 @@ int shake(int n, int k) {
 
 void draw_pattern(int k) {
   const int pattern = presentation.effect.pattern;
+  // No pattern loaded (or its load failed): nothing to draw, and never internal sprite 0.
+  if (pattern == 0) return;
   for (int i = 0; i < 10; ++i) {
     for (int j = 0; j < 10; ++j) {
       Blit(kPatternWidth * i, kPatternHeight * j, pattern, kPatternWidth * (k - 1), 0,

@@ -13,6 +13,7 @@ void wait_vertical_blank();
 // Display modes (headless_display_mode.cpp).
 bool set_display_mode(int width, int height, int bits);
 void restore_display_mode();
+bool show_on_desktop(int width, int height);
 
 // Sound device (headless_audio.cpp): the mixer renders only when a test asks for samples.
 // reset_audio puts the device back to present at 48000 Hz, closed.

@@ -25,6 +25,12 @@ bool set_display_mode(int width, int height, int bits) {
   return true;
 }
 
+bool show_on_desktop(int width, int height) {
+  if (width <= 0 || height <= 0 || state.refused.count(0)) return false;
+  state.mode = {width, height, 0, true};
+  return true;
+}
+
 void restore_display_mode() { state.mode = {}; }
 
 }  // namespace platform::headless

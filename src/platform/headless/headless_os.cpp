@@ -92,6 +92,7 @@ void destroy_window() {
 }
 
 bool has_window() { return st().window; }
+bool window_on_screen() { return !st().window || (st().window_visible && !st().window_minimized); }
 void show_window(bool visible) { st().window_visible = st().window && visible; }
 // As the SDL backend's: a raised window is restored and shown.
 void raise_window() {
@@ -177,6 +178,16 @@ void sleep_ms(std::uint32_t ms) {
   set_clock_value(s.clock + ms);
 }
 
+void sleep_until(std::uint32_t ms, std::uint32_t margin_us) {
+  State& s = st();
+  // The virtual clock has no finer unit: a margin wakes the sleeper in the millisecond before.
+  const std::uint32_t target = margin_us > 0 ? ms - 1 : ms;
+  const std::uint32_t ahead = target - s.clock;
+  if (static_cast<std::int32_t>(ahead) <= 0) return;
+  s.sleeps.push_back(ahead);
+  set_clock_value(target);
+}
+
 void set_fine_timer(bool on) { st().fine_timer = on; }
 
 MessageBoxAnswer message_box(MessageBoxKind kind, std::string_view title_sjis,
@@ -184,6 +195,7 @@ MessageBoxAnswer message_box(MessageBoxKind kind, std::string_view title_sjis,
   State& s = st();
   kuHeadless::MessageBox box;
   box.question = kind == MessageBoxKind::Question;
+  box.cursor_visible = st().cursor_visible;
   box.title_sjis = std::string(title_sjis);
   box.text_sjis = std::string(text_sjis);
   box.title_utf8 = sjis_to_utf8(title_sjis);
@@ -249,6 +261,7 @@ const Os& operations() {
       .create_window = create_window,
       .destroy_window = destroy_window,
       .has_window = has_window,
+      .window_on_screen = window_on_screen,
       .show_window = show_window,
       .raise_window = raise_window,
       .minimize_window = minimize_window,
@@ -265,6 +278,7 @@ const Os& operations() {
       .confine_cursor = confine_cursor,
       .clock_ms = clock_ms,
       .sleep_ms = sleep_ms,
+      .sleep_until = sleep_until,
       .set_fine_timer = set_fine_timer,
       .message_box = message_box,
       .beep = beep,
@@ -285,6 +299,7 @@ const Os& operations() {
       .wait_vertical_blank = wait_vertical_blank,
       .set_display_mode = set_display_mode,
       .restore_display_mode = restore_display_mode,
+      .show_on_desktop = show_on_desktop,
       .audio =
           {
               .open = audio_open,

@@ -32,6 +32,19 @@ bool set_display_mode(int width, int height, int bits) {
   if (SDL_SetWindowDisplayMode(window, &closest) != 0) return false;
   if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) return false;
   mode_taken = true;
+  // The mode is the picture's own size: one screen pixel per game pixel.
+  set_main_view(window_view(width, height, 1));
+  report_window_position();
+  return true;
+}
+
+bool show_on_desktop(int width, int height) {
+  SDL_Window* window = main_window();
+  if (!window || width <= 0 || height <= 0) return false;
+  if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+  mode_taken = true;
+  fit_main_view(width, height);
+  report_window_position();
   return true;
 }
 
@@ -39,6 +52,8 @@ void restore_display_mode() {
   if (!mode_taken) return;
   mode_taken = false;
   if (SDL_Window* window = main_window()) SDL_SetWindowFullscreen(window, 0);
+  set_main_view(window_mode_view());
+  report_window_position();
 }
 
 }  // namespace platform::sdl

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -63,12 +64,28 @@ void open_listener(const std::string& path) {
   instance.socket_path = path;
 }
 
+// The graphical session the program shows on: its Wayland display, else its X display without
+// the screen number (":0" and ":0.1" are one session). A copy on another display (a second seat,
+// a nested session, a test's Xvfb) is another session and does not block this one.
+std::string graphical_session() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (wayland && *wayland) return std::string("wayland:") + wayland;
+  const char* x11 = std::getenv("DISPLAY");
+  if (!x11) return "";
+  std::string display = x11;
+  std::size_t colon = display.rfind(':');
+  std::size_t dot = display.find('.', colon == std::string::npos ? 0 : colon);
+  if (dot != std::string::npos) display.resize(dot);
+  return "x11:" + display;
+}
+
 }  // namespace
 
 InstancePaths instance_paths(std::string_view key_sjis) {
   std::string dir = host::runtime_directory();
   if (dir.empty()) return {};
-  std::string base = dir + key_name(key_sjis);
+  // The runtime directory is the user's; the key adds the session.
+  std::string base = dir + key_name(std::string(key_sjis) + '\n' + graphical_session());
   return {base + ".lock", base + ".sock"};
 }
 

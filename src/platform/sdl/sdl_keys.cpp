@@ -73,6 +73,26 @@ int positional_key(SDL_Scancode sc) {
   }
 }
 
+// The punctuation codes by the character the key types on the active layout.
+int punctuation_key(SDL_Keycode keycode) {
+  switch (keycode) {
+    case ';': return vk::kSemicolon;
+    case '=': case '+': return vk::kPlus;
+    case ',': return vk::kComma;
+    case '-': return vk::kMinus;
+    case '.': return vk::kPeriod;
+    case '/': return vk::kSlash;
+    case '`': return vk::kBackquote;
+    case '[': return vk::kLeftBracket;
+    case '\\': return vk::kBackslash;
+    case ']': return vk::kRightBracket;
+    case '\'': return vk::kQuote;
+    default: return 0;
+  }
+}
+
+bool is_digit_row(SDL_Scancode sc) { return sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0; }
+
 bool is_keypad(SDL_Scancode sc) { return sc >= SDL_SCANCODE_KP_DIVIDE && sc <= SDL_SCANCODE_KP_PERIOD; }
 
 // The keypad's digit and point keys with NumLock off; 0 for the others.
@@ -98,10 +118,14 @@ int keypad_navigation(SDL_Scancode sc) {
 int virtual_key(SDL_Scancode scancode, SDL_Keycode keycode, bool num_lock) {
   if (!num_lock)
     if (int code = keypad_navigation(scancode)) return code;
-  // Letters and digits follow the layout, as the user reads them on the key cap.
+  // Letters, digits and punctuation follow the layout, as the user reads them on the key cap (on
+  // AZERTY the key typing ',' is the comma key, where US has M). The digit row keeps its digits
+  // whatever it types unshifted (AZERTY's '&', '-', ...), as the desktop's key codes do.
   if (!is_keypad(scancode)) {
     if (keycode >= 'a' && keycode <= 'z') return static_cast<int>(keycode - 'a' + 'A');
     if (keycode >= '0' && keycode <= '9') return static_cast<int>(keycode);
+    if (!is_digit_row(scancode))
+      if (int code = punctuation_key(keycode)) return code;
   }
   return positional_key(scancode);
 }

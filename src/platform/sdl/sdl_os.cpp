@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <optional>
 
@@ -17,6 +18,7 @@
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/x11_error_guard.h"
 #include "platform/sdl/x11_shm_presenter.h"
+#include "platform/sdl/x11_title.h"
 #include "platform/sjis.h"
 
 namespace platform {
@@ -43,6 +45,10 @@ struct State {
   // The confinement in force, in screen coordinates; moving the cursor keeps to it.
   bool confined = false;
   Rect confinement;
+  // The picture in the window, and the scale the window was made at (KU_SCALE).
+  View view;
+  int window_scale = 1;
+  bool fit_view = false;  // the view follows the window's size (full screen on the desktop)
 };
 State s;
 
@@ -91,6 +97,8 @@ void refresh_joysticks() {
 bool start(std::string* error_utf8) {
   if (s.video) return true;
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // No mouse capture while a button is held: the window gets the mouse only while it is over it.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // The window-surface path, without Mesa's software OpenGL under the window (several ms a frame).
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -140,12 +148,30 @@ void post_event(const Event& event) {
   if (s.video && s.marker_type != static_cast<Uint32>(-1)) SDL_PushEvent(&marker);
 }
 
+// The window's place on the first display, in that display's own coordinates: the engine places
+// it relative to the desktop it was told of (desktop_size), at the window's unscaled size, so a
+// scaled window keeps the same centre, and it never starts above or left of the display.
+Point place_on_display(const WindowDesc& desc, int scale, const SDL_Rect& display) {
+  int x = display.x + desc.x - (desc.client_width * (scale - 1)) / 2;
+  int y = display.y + desc.y - (desc.client_height * (scale - 1)) / 2;
+  return {std::max(x, display.x), std::max(y, display.y)};
+}
+
 bool create_window(const WindowDesc& desc) {
   if (!s.video || s.window) return false;
   Uint32 flags = desc.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-  s.window = SDL_CreateWindow(sjis_to_utf8(desc.caption).c_str(), desc.x, desc.y,
-                              desc.client_width, desc.client_height, flags);
+  const std::string title = sjis_to_utf8(desc.caption);
+  SDL_Rect display{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(0, &display) != 0) display = {0, 0, 0, 0};
+  const char* setting = std::getenv("KU_SCALE");
+  s.window_scale = window_scale(setting ? setting : "", desc.client_width, desc.client_height,
+                                display.w, display.h);
+  set_main_view(window_view(desc.client_width, desc.client_height, s.window_scale));
+  const Point at = place_on_display(desc, s.window_scale, display);
+  s.window = SDL_CreateWindow(title.c_str(), at.x, at.y, desc.client_width * s.window_scale,
+                              desc.client_height * s.window_scale, flags);
   if (!s.window) return false;
+  x11_title::set_legacy_name(s.window, title);
   int x = desc.x, y = desc.y;
   SDL_GetWindowPosition(s.window, &x, &y);
   post_event({EventKind::WindowMoved, 0, 0, x, y});
@@ -161,6 +187,12 @@ void destroy_window() {
 }
 
 bool has_window() { return s.window != nullptr; }
+
+bool window_on_screen() {
+  if (!s.window) return true;
+  const Uint32 flags = SDL_GetWindowFlags(s.window);
+  return (flags & SDL_WINDOW_SHOWN) && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+}
 
 void show_window(bool visible) {
   if (!s.window) return;
@@ -180,7 +212,10 @@ void minimize_window() {
 }
 
 void set_caption(std::string_view caption_sjis) {
-  if (s.window) SDL_SetWindowTitle(s.window, sjis_to_utf8(caption_sjis).c_str());
+  if (!s.window) return;
+  const std::string title = sjis_to_utf8(caption_sjis);
+  SDL_SetWindowTitle(s.window, title.c_str());
+  x11_title::set_legacy_name(s.window, title);
 }
 
 Size desktop_size() {
@@ -190,6 +225,23 @@ Size desktop_size() {
 }
 
 FrameMetrics frame_metrics() { return {}; }
+
+// A mouse position in game pixels, held inside the picture. While a button is held the X server
+// keeps sending motion from outside the window (its implicit grab), with negative or too large
+// coordinates, which the engine's 16-bit mouse words would wrap to 65496 and the like; the engine
+// only ever expects positions over its window, so they stop at its edge.
+Point inside_client(int x, int y) {
+  if (!s.window) return {x, y};
+  return main_view().to_game_inside(x, y);
+}
+
+// The window's corner on the screen: the engine's screen coordinates are this corner plus game
+// pixels.
+Point window_corner() {
+  Point p;
+  if (s.window) SDL_GetWindowPosition(s.window, &p.x, &p.y);
+  return p;
+}
 
 // One SDL event as the engine's; false for events the engine has no kind for.
 bool translate(const SDL_Event& e, Event* out) {
@@ -208,9 +260,11 @@ bool translate(const SDL_Event& e, Event* out) {
         *out = {s.system_keys.up(code, alt, ctrl), code, 0, 0, 0};
       return true;
     }
-    case SDL_MOUSEMOTION:
-      *out = {EventKind::MouseMove, 0, 0, e.motion.x, e.motion.y};
+    case SDL_MOUSEMOTION: {
+      Point p = inside_client(e.motion.x, e.motion.y);
+      *out = {EventKind::MouseMove, 0, 0, p.x, p.y};
       return true;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -224,7 +278,8 @@ bool translate(const SDL_Event& e, Event* out) {
         kind = dbl ? EventKind::RightDoubleClick : down ? EventKind::RightDown : EventKind::RightUp;
       else
         return false;
-      *out = {kind, 0, 0, e.button.x, e.button.y};
+      Point p = inside_client(e.button.x, e.button.y);
+      *out = {kind, 0, 0, p.x, p.y};
       return true;
     }
     case SDL_WINDOWEVENT:
@@ -309,8 +364,12 @@ bool key_down(int code) { return s.video && virtual_key_down(code); }
 
 Point cursor_position() {
   Point p;
-  if (s.video) SDL_GetGlobalMouseState(&p.x, &p.y);
-  return p;
+  if (!s.video) return p;
+  SDL_GetGlobalMouseState(&p.x, &p.y);
+  if (!s.window) return p;
+  const Point corner = window_corner();
+  const Point game = main_view().to_game(p.x - corner.x, p.y - corner.y);
+  return {corner.x + game.x, corner.y + game.y};
 }
 
 void set_cursor_position(int x, int y) {
@@ -319,6 +378,14 @@ void set_cursor_position(int x, int y) {
   if (s.confined) {
     x = std::clamp(x, s.confinement.left, std::max(s.confinement.left, s.confinement.right - 1));
     y = std::clamp(y, s.confinement.top, std::max(s.confinement.top, s.confinement.bottom - 1));
+  }
+  if (s.window) {
+    // To the middle of the game pixel's block on the screen.
+    const Point corner = window_corner();
+    const View& view = main_view();
+    const Point at = view.to_window(x - corner.x, y - corner.y);
+    x = corner.x + at.x + view.scale / 2;
+    y = corner.y + at.y + view.scale / 2;
   }
   SDL_WarpMouseGlobal(x, y);
 }
@@ -333,10 +400,12 @@ bool confine_cursor(const Rect* rect) {
     s.confined = false;
     return SDL_SetWindowMouseRect(s.window, nullptr) == 0;
   }
-  // SDL confines within the window, in client coordinates.
-  int wx = 0, wy = 0;
-  SDL_GetWindowPosition(s.window, &wx, &wy);
-  SDL_Rect r{rect->left - wx, rect->top - wy, rect->right - rect->left, rect->bottom - rect->top};
+  // SDL confines within the window, in client coordinates: the game pixels' blocks there, so in
+  // a scaled or full-screen window the cursor stays over the picture itself.
+  const Point corner = window_corner();
+  const Rect w = main_view().to_window(
+      Rect{rect->left - corner.x, rect->top - corner.y, rect->right - corner.x, rect->bottom - corner.y});
+  SDL_Rect r{w.left, w.top, w.width(), w.height()};
   if (r.w <= 0 || r.h <= 0) return false;
   if (SDL_SetWindowMouseRect(s.window, &r) != 0) return false;
   s.confined = true;
@@ -346,6 +415,7 @@ bool confine_cursor(const Rect* rect) {
 
 std::uint32_t clock_ms() { return host::monotonic_ms(); }
 void sleep_ms(std::uint32_t ms) { host::sleep_ms(ms); }
+void sleep_until(std::uint32_t ms, std::uint32_t margin_us) { host::sleep_until(ms, margin_us); }
 void set_fine_timer(bool on) { host::set_fine_timer(on); }
 
 MessageBoxAnswer message_box(MessageBoxKind kind, std::string_view title_sjis,
@@ -462,6 +532,33 @@ bool enable_ime(bool on) {
 
 SDL_Window* main_window() { return s.window; }
 
+const View& main_view() {
+  if (s.fit_view && s.window) {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(s.window, &w, &h);
+    s.view = fitted_view(s.view.width, s.view.height, w, h);
+  }
+  return s.view;
+}
+
+void set_main_view(const View& view) {
+  s.view = view;
+  s.fit_view = false;
+}
+
+void fit_main_view(int width, int height) {
+  s.view.width = width;
+  s.view.height = height;
+  s.fit_view = true;
+}
+void report_window_position() {
+  if (!s.window) return;
+  const Point corner = window_corner();
+  post_event({EventKind::WindowMoved, 0, 0, corner.x, corner.y});
+}
+
+View window_mode_view() { return window_view(s.view.width, s.view.height, s.window_scale); }
+
 const Os& operations() {
   static const Os record = {
       .name = "sdl",
@@ -470,6 +567,7 @@ const Os& operations() {
       .create_window = create_window,
       .destroy_window = destroy_window,
       .has_window = has_window,
+      .window_on_screen = window_on_screen,
       .show_window = show_window,
       .raise_window = raise_window,
       .minimize_window = minimize_window,
@@ -486,6 +584,7 @@ const Os& operations() {
       .confine_cursor = confine_cursor,
       .clock_ms = clock_ms,
       .sleep_ms = sleep_ms,
+      .sleep_until = sleep_until,
       .set_fine_timer = set_fine_timer,
       .message_box = message_box,
       .beep = beep,
@@ -506,6 +605,7 @@ const Os& operations() {
       .wait_vertical_blank = wait_vertical_blank,
       .set_display_mode = set_display_mode,
       .restore_display_mode = restore_display_mode,
+      .show_on_desktop = show_on_desktop,
       .audio =
           {
               .open = audio_open,

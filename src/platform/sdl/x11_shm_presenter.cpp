@@ -50,6 +50,7 @@ struct State {
   Image images[2];
   int current = 0;             // the image the next frame goes into
   bool failed = false;         // the server answered one of our requests with an error
+  bool fresh = false;          // no frame sent since the images were made
 };
 
 State s;
@@ -199,6 +200,7 @@ bool build(SDL_Window* window, const PixelFormat& from, int width, int height) {
   s.gc = XCreateGC(s.display, s.window, 0, nullptr);
   s.width = width;
   s.height = height;
+  s.fresh = true;
   return s.gc != nullptr;
 }
 
@@ -268,7 +270,8 @@ bool prepare(SDL_Window* window, const PixelFormat& from, int* width, int* heigh
   return true;
 }
 
-bool present(const Surface& back, int sx, int sy, int left, int top, int width, int height) {
+bool present(const Surface& back, int sx, int sy, int left, int top, int width, int height,
+             int scale) {
   Image& im = s.images[s.current];
   wait_until_free(im);
   if (s.failed) return false;
@@ -278,12 +281,21 @@ bool present(const Surface& back, int sx, int sy, int left, int top, int width, 
   const std::uint8_t* src = back.data() + std::ptrdiff_t(sy) * back.pitch() + sx * sbytes;
   std::uint8_t* dst = reinterpret_cast<std::uint8_t*>(im.image->data) +
                       std::ptrdiff_t(top) * pitch + left * dbytes;
-  convert_pixels(src, back.pitch(), back.format(), dst, pitch, s.format, width, height);
+  convert_pixels_scaled(src, back.pitch(), back.format(), dst, pitch, s.format, width, height,
+                        scale);
+  int put_left = left, put_top = top, put_width = width * scale, put_height = height * scale;
+  if (s.fresh) {
+    // New segments are zero-filled: sending the whole image paints the rest of the window black.
+    put_left = put_top = 0;
+    put_width = s.width;
+    put_height = s.height;
+    s.fresh = false;
+  }
 
   ErrorTrap trap;
   im.serial = NextRequest(s.display);
-  XShmPutImage(s.display, s.window, s.gc, im.image, left, top, left, top, unsigned(width),
-               unsigned(height), True);
+  XShmPutImage(s.display, s.window, s.gc, im.image, put_left, put_top, put_left, put_top,
+               unsigned(put_width), unsigned(put_height), True);
   im.busy = true;
   XFlush(s.display);
   s.current ^= 1;

@@ -20,7 +20,10 @@ bool prepare(SDL_Window* window, const PixelFormat& from, int* width, int* heigh
 // to finish. Call only after prepare answered true; the block must lie inside both. False when
 // the frame could not be sent (the server failed a request or never finished a copy): the path
 // is then given up for this window and the caller presents the frame another way.
-bool present(const Surface& back, int sx, int sy, int left, int top, int width, int height);
+// Each source pixel becomes a scale x scale block. The first frame into new images sends the
+// whole client area, so whatever the block does not cover shows black.
+bool present(const Surface& back, int sx, int sy, int left, int top, int width, int height,
+             int scale);
 
 // Releases the images, the drawing context and the private connection.
 void release();

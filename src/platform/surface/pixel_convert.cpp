@@ -312,4 +312,51 @@ void convert_pixels(const std::uint8_t* src, int src_pitch, const PixelFormat& f
   }
 }
 
+namespace {
+
+// Spreads the first `width` pixels of a row over width * scale pixels, from the right end so
+// that no pixel is overwritten before it is read.
+template <typename Pixel>
+void widen_row(std::uint8_t* row, int width, int scale) {
+  Pixel* p = reinterpret_cast<Pixel*>(row);
+  for (int x = width - 1; x >= 0; --x) {
+    const Pixel v = p[x];
+    Pixel* out = p + std::ptrdiff_t(x) * scale;
+    for (int k = 0; k < scale; ++k) out[k] = v;
+  }
+}
+
+void widen_row_24(std::uint8_t* row, int width, int scale) {
+  for (int x = width - 1; x >= 0; --x) {
+    std::uint8_t v[3];
+    std::memcpy(v, row + std::ptrdiff_t(x) * 3, 3);
+    for (int k = scale - 1; k >= 0; --k) std::memcpy(row + (std::ptrdiff_t(x) * scale + k) * 3, v, 3);
+  }
+}
+
+}  // namespace
+
+void convert_pixels_scaled(const std::uint8_t* src, int src_pitch, const PixelFormat& from,
+                           std::uint8_t* dst, int dst_pitch, const PixelFormat& to, int width,
+                           int height, int scale, std::uint32_t fill_bits) {
+  if (scale <= 1) {
+    convert_pixels(src, src_pitch, from, dst, dst_pitch, to, width, height, fill_bits);
+    return;
+  }
+  if (width <= 0 || height <= 0 || !can_convert(from, to)) return;
+  const int dbytes = to.bytes_per_pixel();
+  const std::size_t row_bytes = std::size_t(width) * std::size_t(scale) * std::size_t(dbytes);
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* row = dst + std::ptrdiff_t(y) * scale * dst_pitch;
+    convert_pixels(src + std::ptrdiff_t(y) * src_pitch, src_pitch, from, row, dst_pitch, to, width,
+                   1, fill_bits);
+    switch (dbytes) {
+      case 2: widen_row<std::uint16_t>(row, width, scale); break;
+      case 3: widen_row_24(row, width, scale); break;
+      default: widen_row<std::uint32_t>(row, width, scale); break;
+    }
+    for (int k = 1; k < scale; ++k) std::memcpy(row + std::ptrdiff_t(k) * dst_pitch, row, row_bytes);
+  }
+}
+
 }  // namespace platform

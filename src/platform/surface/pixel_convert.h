@@ -65,4 +65,11 @@ void convert_pixels(const std::uint8_t* src, int src_pitch, const PixelFormat& f
                     std::uint8_t* dst, int dst_pitch, const PixelFormat& to, int width,
                     int height, std::uint32_t fill_bits = 0);
 
+// convert_pixels with each source pixel written as a scale x scale block: the destination block
+// is (width * scale) x (height * scale). Every row is converted once, widened in place, and its
+// copies are plain byte copies, so the cost stays about one pass over the destination.
+void convert_pixels_scaled(const std::uint8_t* src, int src_pitch, const PixelFormat& from,
+                           std::uint8_t* dst, int dst_pitch, const PixelFormat& to, int width,
+                           int height, int scale, std::uint32_t fill_bits = 0);
+
 }  // namespace platform

@@ -16,6 +16,8 @@ constexpr Result kStillDrawing = 0x8876021Cu;
 constexpr Result kInvalidRect = 0x80070057u;
 constexpr Result kNotLocked = 0x887600E0u;
 constexpr Result kNoStretch = 0x8876024Eu;
+// A frame that could not be shown: no window, or the window system refused it.
+constexpr Result kPresentFailed = 0x80004005u;
 
 // Direct-colour layout of a pixel: bit count and channel masks.
 struct PixelFormat {
