@@ -12,6 +12,7 @@
 
 #include "ku/draw.h"
 #include "ku/headless.h"
+#include "ku/headless/sound.h"
 #include "ku/sound.h"
 #include "ku/system.h"
 #include "midi/midi_fixture.h"
@@ -39,6 +40,8 @@ class MidiEngineTest : public ::testing::Test {
   void SetUp() override {
     kuHeadless::reset_engine();
     kuHeadless::set_spin_reads_per_ms(0);
+    // No sound device, even where the display set-up opens one: the clock drives every song here.
+    kuHeadless::set_audio_device(false);
     kuHeadless::set_program_directory(midi_test::song_dir());
     char name[] = "test_midi";
     char* argv[] = {name, nullptr};
@@ -236,6 +239,7 @@ TEST_F(MidiEngineTest, WithoutASoundFontPlayFailsAndOneLineSaysWhereItLooked) {
   std::filesystem::path work = midi_test::song_dir() + "work";
   std::filesystem::create_directories(work);
   std::filesystem::current_path(work);
+  std::filesystem::remove(work / "DEBUG.TXT");
   setenv("KU_SOUNDFONT", "/nonexistent/GM.sf2", 1);
   sequencer().unload();
 

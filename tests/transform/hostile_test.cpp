@@ -18,7 +18,7 @@ const float kNaN = std::nanf("");
 
 struct Call {
   const char* name;
-  std::function<void(int object)> run;
+  std::function<int(int object)> run;  // the effect's result; 1 for the row effects
 };
 
 // Source rectangles that reach past the object (8 x 8) or the int range.
@@ -39,40 +39,39 @@ std::vector<Call> ClippedCalls() {
                   {INT_MAX - 10, 5, INT_MAX, 50}, {90, 80, 30, 30}};
     for (const Place& p : places) {
       for (int angle : {0, 37, -1, -361, 359, 360, INT_MIN, INT_MAX}) {
-        calls.push_back({"Rotate", [=](int o) { kuDraw::Rotate(p.x1, p.y1, p.x2, p.y2, angle, o, a, b, c, d); }});
-        calls.push_back({"RotateTile", [=](int o) { kuDraw::RotateTile(p.x1, p.y1, p.x2, p.y2, angle, o, a, b, c, d); }});
+        calls.push_back({"Rotate", [=](int o) { return kuDraw::Rotate(p.x1, p.y1, p.x2, p.y2, angle, o, a, b, c, d); }});
+        calls.push_back({"RotateTile", [=](int o) { return kuDraw::RotateTile(p.x1, p.y1, p.x2, p.y2, angle, o, a, b, c, d); }});
       }
       for (float scale : {0.0f, -0.0f, 1e-30f, -2.5f, 1e30f, kInf, -kInf, kNaN, 3.0f}) {
-        calls.push_back({"RotateZoom", [=](int o) { kuDraw::RotateZoom(p.x1, p.y1, p.x2, p.y2, 45, scale, o, a, b, c, d); }});
-        calls.push_back({"RotateZoomTile", [=](int o) { kuDraw::RotateZoomTile(p.x1, p.y1, p.x2, p.y2, -45, scale, o, a, b, c, d); }});
+        calls.push_back({"RotateZoom", [=](int o) { return kuDraw::RotateZoom(p.x1, p.y1, p.x2, p.y2, 45, scale, o, a, b, c, d); }});
+        calls.push_back({"RotateZoomTile", [=](int o) { return kuDraw::RotateZoomTile(p.x1, p.y1, p.x2, p.y2, -45, scale, o, a, b, c, d); }});
         calls.push_back({"RotateFloor", [=](int o) {
-                           kuDraw::RotateFloor(p.x1, p.y1, p.x2, p.y2, 10, scale, -0.5f, 1.0f, scale,
-                                               scale, -3.0f, kNaN, o, a, b, c, d);
-                         }});
+                           return kuDraw::RotateFloor(p.x1, p.y1, p.x2, p.y2, 10, scale, -0.5f, 1.0f, scale,
+                                               scale, -3.0f, kNaN, o, a, b, c, d); }});
       }
-      calls.push_back({"Ripple", [=](int o) { kuDraw::Ripple(p.x1, p.y1, INT_MAX, INT_MIN, 1, 1e30f, kNaN, o, a, b, c, d); }});
-      calls.push_back({"Ripple", [=](int o) { kuDraw::Ripple(p.x1, p.y1, 40, 7, INT_MAX, -3.0f, 2.0f, o, a, b, c, d); }});
-      calls.push_back({"Ripple", [=](int o) { kuDraw::Ripple(p.x1, p.y1, -40, 7, 1, kInf, 0.0f, o, a, b, c, d); }});
+      calls.push_back({"Ripple", [=](int o) { return kuDraw::Ripple(p.x1, p.y1, INT_MAX, INT_MIN, 1, 1e30f, kNaN, o, a, b, c, d); }});
+      calls.push_back({"Ripple", [=](int o) { return kuDraw::Ripple(p.x1, p.y1, 40, 7, INT_MAX, -3.0f, 2.0f, o, a, b, c, d); }});
+      calls.push_back({"Ripple", [=](int o) { return kuDraw::Ripple(p.x1, p.y1, -40, 7, 1, kInf, 0.0f, o, a, b, c, d); }});
       for (int type : {0, 2, 5}) {
         for (int n : {0, 7, 65535}) {
-          calls.push_back({"Smear", [=](int o) { kuDraw::Smear(p.x1, p.y1, type, static_cast<std::uint16_t>(n), o, a, b, c, d); }});
+          calls.push_back({"Smear", [=](int o) { return kuDraw::Smear(p.x1, p.y1, type, static_cast<std::uint16_t>(n), o, a, b, c, d); }});
         }
       }
-      calls.push_back({"WaveBlit", [=](int o) { kuDraw::WaveBlit(p.x1, p.y1, INT_MAX, INT_MIN, kInf, o, a, b, c, d, 1); }});
-      calls.push_back({"WaveBlit", [=](int o) { kuDraw::WaveBlit(p.x1, p.y1, INT_MIN, -1, kNaN, o, a, b, c, d, 0); }});
-      calls.push_back({"WaveScrollBlit", [=](int o) { kuDraw::WaveScrollBlit(p.x1, p.y1, INT_MAX, 0, kInf, kNaN, o, a, b, c, d); }});
-      calls.push_back({"WaveScrollBlit", [=](int o) { kuDraw::WaveScrollBlit(p.x1, p.y1, 5, 3, 1e30f, -1e30f, o, a, b, c, d); }});
-      calls.push_back({"WaveTile", [=](int o) { kuDraw::WaveTile(p.y1, p.y2, INT_MIN, 0, kInf, kInf, o, a, b, c, d); }});
-      calls.push_back({"WaveTile", [=](int o) { kuDraw::WaveTile(p.y1, p.y2, 3, -7, 1e30f, -1e30f, o, a, b, c, d); }});
-      calls.push_back({"TileScroll", [=](int o) { kuDraw::TileScroll(kInf, -kInf, o, a, b, c, d); }});
-      calls.push_back({"TileScroll", [=](int o) { kuDraw::TileScroll(1e30f, kNaN, o, a, b, c, d); }});
+      calls.push_back({"WaveBlit", [=](int o) { kuDraw::WaveBlit(p.x1, p.y1, INT_MAX, INT_MIN, kInf, o, a, b, c, d, 1); return 1; }});
+      calls.push_back({"WaveBlit", [=](int o) { kuDraw::WaveBlit(p.x1, p.y1, INT_MIN, -1, kNaN, o, a, b, c, d, 0); return 1; }});
+      calls.push_back({"WaveScrollBlit", [=](int o) { kuDraw::WaveScrollBlit(p.x1, p.y1, INT_MAX, 0, kInf, kNaN, o, a, b, c, d); return 1; }});
+      calls.push_back({"WaveScrollBlit", [=](int o) { kuDraw::WaveScrollBlit(p.x1, p.y1, 5, 3, 1e30f, -1e30f, o, a, b, c, d); return 1; }});
+      calls.push_back({"WaveTile", [=](int o) { kuDraw::WaveTile(p.y1, p.y2, INT_MIN, 0, kInf, kInf, o, a, b, c, d); return 1; }});
+      calls.push_back({"WaveTile", [=](int o) { kuDraw::WaveTile(p.y1, p.y2, 3, -7, 1e30f, -1e30f, o, a, b, c, d); return 1; }});
+      calls.push_back({"TileScroll", [=](int o) { kuDraw::TileScroll(kInf, -kInf, o, a, b, c, d); return 1; }});
+      calls.push_back({"TileScroll", [=](int o) { kuDraw::TileScroll(1e30f, kNaN, o, a, b, c, d); return 1; }});
       for (int step : {1, 3, INT_MAX, INT_MIN, -1, -7}) {
-        calls.push_back({"MosaicBlit", [=](int o) { kuDraw::MosaicBlit(p.x1, p.y1, step, o, a, b, c, d); }});
-        calls.push_back({"ScanlineBlit", [=](int o) { kuDraw::ScanlineBlit(p.x1, p.y1, step, o, a, b, c, d); }});
-        calls.push_back({"JitterBlit", [=](int o) { kuDraw::JitterBlit(p.x1, p.y1, step, o, a, b, c, d); }});
+        calls.push_back({"MosaicBlit", [=](int o) { kuDraw::MosaicBlit(p.x1, p.y1, step, o, a, b, c, d); return 1; }});
+        calls.push_back({"ScanlineBlit", [=](int o) { kuDraw::ScanlineBlit(p.x1, p.y1, step, o, a, b, c, d); return 1; }});
+        calls.push_back({"JitterBlit", [=](int o) { kuDraw::JitterBlit(p.x1, p.y1, step, o, a, b, c, d); return 1; }});
       }
-      calls.push_back({"RollBlit", [=](int o) { kuDraw::RollBlit(p.x1, p.y1, 1, kInf, o, a, b, c, d); }});
-      calls.push_back({"RollBlit", [=](int o) { kuDraw::RollBlit(p.x1, p.y1, 0, 1e30f, o, a, b, c, d); }});
+      calls.push_back({"RollBlit", [=](int o) { kuDraw::RollBlit(p.x1, p.y1, 1, kInf, o, a, b, c, d); return 1; }});
+      calls.push_back({"RollBlit", [=](int o) { kuDraw::RollBlit(p.x1, p.y1, 0, 1e30f, o, a, b, c, d); return 1; }});
     }
   }
   return calls;
@@ -97,13 +96,13 @@ TEST_P(Hostile, AClipRectangleBeyondTheBackBufferKeepsEveryWriteInside) {
   const int s = Sprite(8, 8);
   kuSystem::shell.frame_time = 0.5f;
   kuDraw::SetClip(INT_MIN, -500, INT_MAX, 5000);
-  for (const Call& c : ClippedCalls()) c.run(s);
+  // Every call draws or finds nothing visible: none reports a lock failure.
+  for (const Call& c : ClippedCalls()) EXPECT_EQ(c.run(s), 1) << c.name;
   for (int type = 0; type < 4; ++type) {
-    kuDraw::Smear(-30, -30, type, 3, s, 0, 0, 8, 8);
-    kuDraw::Smear(kWidth - 3, kHeight - 3, type, 65535, s, 0, 0, 8, 8);
-    kuDraw::Smear(INT_MAX - 1, INT_MIN + 1, type, 1, s, -3, -3, 12, 12);
+    EXPECT_EQ(kuDraw::Smear(-30, -30, type, 3, s, 0, 0, 8, 8), 1);
+    EXPECT_EQ(kuDraw::Smear(kWidth - 3, kHeight - 3, type, 65535, s, 0, 0, 8, 8), 1);
+    EXPECT_EQ(kuDraw::Smear(INT_MAX - 1, INT_MIN + 1, type, 1, s, -3, -3, 12, 12), 1);
   }
-  SUCCEED();
 }
 
 TEST_P(Hostile, SmearFillsStopAtTheBackBufferEdges) {

@@ -114,6 +114,21 @@ TEST_P(Rows, WaveTileCoversTheBandAndWavesAndScrollsIt) {
   EXPECT_TRUE(Shows(band(6, 3)));
 }
 
+TEST_P(Rows, WaveTileWithPeriodZeroWavesByTheBandRow) {
+  // Period 0 takes the band row itself as the degree, as period 1 would: row i's tiles start at
+  // trunc(100 cos(i degrees)) - 100, i.e. 0, then -1 for rows 1 .. 8, then -2 (98.77) for row 9.
+  auto tile = [](int x, int y) { return x == 5 && y == 1 ? kHole : Named(x, y); };
+  const int s = Sprite(8, 4, tile);
+  kuDraw::WaveTile(10, 20, 100, 0, 0.0f, 0.0f, s, 0, 0, 8, 4);
+  const int shift[10] = {0, -1, -1, -1, -1, -1, -1, -1, -1, -2};
+  EXPECT_TRUE(Shows([&](int x, int y) -> std::optional<std::uint32_t> {
+    if (y < 10 || y >= 20) return {};
+    const std::uint32_t v = tile(((x - shift[y - 10]) % 8 + 8) % 8, (y - 10) % 4);
+    if (v == kHole) return {};
+    return v;
+  }));
+}
+
 TEST_P(Rows, TileScrollAtSpeedZeroCoversTheScreenFromTheOrigin) {
   auto tile = [](int x, int y) { return x == 2 && y == 3 ? kHole : Named(x, y); };
   const int s = Sprite(8, 6, tile);
@@ -136,6 +151,13 @@ TEST_P(Rows, TileScrollAtSpeedZeroCoversTheScreenFromTheOrigin) {
   back().fill({0, 0, kWidth, kHeight}, kBackground);
   kuDraw::TileScroll(0.0f, 0.0f, s, 0, 0, 8, 6);
   EXPECT_TRUE(Shows(grid(1, 2)));
+  // Twice -10: -11 comes back to -3, then -13 to -5; the 22 tiles from -5 still reach the right
+  // edge (an offset left at -21 would leave the last columns bare).
+  kuDraw::TileScroll(-10.0f, 0.0f, s, 0, 0, 8, 6);
+  kuDraw::TileScroll(-10.0f, 0.0f, s, 0, 0, 8, 6);
+  back().fill({0, 0, kWidth, kHeight}, kBackground);
+  kuDraw::TileScroll(0.0f, 0.0f, s, 0, 0, 8, 6);
+  EXPECT_TRUE(Shows(grid(5, 2)));
 }
 
 TEST_P(Rows, MosaicRepeatsEveryStepthRow) {

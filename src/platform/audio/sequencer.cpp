@@ -25,6 +25,7 @@ constexpr int kDefaultRate = 48000;
 constexpr int kChunkFrames = 256;         // frames per synth call: the end is seen within 5 ms
 constexpr std::uint32_t kMaxCatchUpMs = 10000;  // longest stretch one pump renders
 constexpr std::size_t kLogLength = 1000;
+constexpr int kFlushFrames = 64;              // the synth's own block
 
 // FluidSynth's own messages would go to stderr at every song; the sequencer says what failed
 // itself (last_error).
@@ -144,7 +145,10 @@ struct Sequencer::Impl {
     for (const std::string& path : soundfont_candidates()) {
       struct stat st;
       bool present = ::stat(path.c_str(), &st) == 0;
-      if (present && fluid_synth_sfload(y, path.c_str(), 1) != FLUID_FAILED) {
+      // Only a file that starts as a SoundFont is handed to the loader, which would otherwise
+      // try other instrument formats on it and report through its own channels.
+      if (present && fluid_is_soundfont(path.c_str()) &&
+          fluid_synth_sfload(y, path.c_str(), 1) != FLUID_FAILED) {
         *settings_out = s;
         *synth_out = y;
         *font_out = path;
@@ -206,6 +210,15 @@ struct Sequencer::Impl {
     }
     if (tick > 0) fluid_player_seek(p, tick);
     return p;
+  }
+
+  // Every controller back to its power-on value, every voice and effect tail cut off at once.
+  // One block is rendered and dropped: the synth applies the cut-offs as it renders, and the
+  // song's first block must not carry what was still sounding.
+  void silence_locked() {
+    fluid_synth_system_reset(synth);
+    fluid_synth_all_sounds_off(synth, -1);
+    fluid_synth_write_float(synth, kFlushFrames, scratch.data(), 0, 2, scratch.data(), 1, 2);
   }
 
   void drop_player_locked() {
@@ -310,8 +323,9 @@ struct Sequencer::Impl {
     song = std::move(bytes);
     last_tick = static_cast<int>(check.last_tick);
     alias = std::string(new_alias);
-    // A new song starts from the synth's power-on state, whatever the last one left set.
-    fluid_synth_system_reset(synth);
+    // A new song starts from the synth's power-on state and from silence, whatever the last one
+    // left set or ringing (the reset alone leaves sounding voices and the reverb's tail).
+    silence_locked();
     resume_tick = 0;
     player = make_player_locked(0);
     if (player == nullptr) {
@@ -501,7 +515,8 @@ void Sequencer::render_add(float* stereo, int frames, int rate) {
   Impl& m = *impl_;
   std::lock_guard<std::mutex> lock(m.render);
   if (!m.output || m.synth == nullptr || rate != m.synth_rate) return;
-  // Nothing plays and nothing still rings out: nothing to add.
+  // A closed song is silent at once; a stopped one adds its ringing notes until they have faded.
+  if (m.mode == Mode::Closed) return;
   if (m.mode != Mode::Playing && fluid_synth_get_active_voice_count(m.synth) == 0) return;
   m.render_chunks_locked(frames, false, [&](const float* chunk, int n) {
     for (int i = 0; i < 2 * n; ++i) stereo[i] += chunk[i];
@@ -530,7 +545,7 @@ void Sequencer::reset() {
   std::lock_guard<std::mutex> render(m.render);
   m.notify = false;
   m.close_locked();
-  if (m.synth) fluid_synth_system_reset(m.synth);
+  if (m.synth) m.silence_locked();
   m.due.clear();
   m.log.clear();
   m.error.clear();

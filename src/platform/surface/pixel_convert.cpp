@@ -316,13 +316,14 @@ namespace {
 
 // Spreads the first `width` pixels of a row over width * scale pixels, from the right end so
 // that no pixel is overwritten before it is read.
+// Rows need not be aligned to the pixel size, so pixels move through memcpy.
 template <typename Pixel>
 void widen_row(std::uint8_t* row, int width, int scale) {
-  Pixel* p = reinterpret_cast<Pixel*>(row);
   for (int x = width - 1; x >= 0; --x) {
-    const Pixel v = p[x];
-    Pixel* out = p + std::ptrdiff_t(x) * scale;
-    for (int k = 0; k < scale; ++k) out[k] = v;
+    Pixel v;
+    std::memcpy(&v, row + std::ptrdiff_t(x) * sizeof(Pixel), sizeof(Pixel));
+    std::uint8_t* out = row + std::ptrdiff_t(x) * scale * sizeof(Pixel);
+    for (int k = 0; k < scale; ++k) std::memcpy(out + k * sizeof(Pixel), &v, sizeof(Pixel));
   }
 }
 
