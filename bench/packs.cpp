@@ -16,7 +16,7 @@ constexpr const char* kPack = "bench_packs.pak";
 // The game's pictures (built beside the benchmarks) in a pack beside them, on a 5-6-5 display.
 bool ready() {
   static bool done = [] {
-    kuHeadless::select();
+    kuHeadless::reset_engine();
     kuHeadless::set_program_directory(std::string(KU_BINARY_DIR) + "/");
     kuSystem::shell.full_screen = 0;
     if (kuDraw::Screen(800, 600, 1) != 1) return false;

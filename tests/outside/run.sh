@@ -14,6 +14,12 @@ gallery=$(readlink -f "$work/prefix/bin/ku-gallery")
 for f in busy.bmp pictures.pak sounds.pak song.mid blip.wav; do
   [[ -s "$work/prefix/lib/ku-gallery/gallery/$f" ]] || { echo "FAIL: gallery/$f not installed" >&2; exit 1; }
 done
+# The pack tool is installed with the engine and runs from there.
+said=$("$work/prefix/bin/ku-pack" list "$work/none.pak" 2>&1 && echo "exit 0" || true)
+if [ "$said" != "ku-pack: $work/none.pak: cannot be read" ]; then
+  echo "installed ku-pack: $said" >&2
+  exit 1
+fi
 cmake -S "$src/tests/outside" -B "$work/build" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/build" >/dev/null
 env -u KU_BACKEND "$work/build/outside"

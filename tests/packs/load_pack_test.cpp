@@ -180,6 +180,19 @@ TEST_F(LoadPack, SwapPackOnObjectSevenKeepsTheNumberWithTheNewSize) {
   EXPECT_EQ(object(7).placement(), platform::Placement::System);
 }
 
+TEST_F(LoadPack, SwapPackOutsideTheTableIsRefused) {
+  screen("565");
+  write_pack("pics.pak", two_entries());
+  kuDraw::SetPackFile("pics.pak");
+  EXPECT_EQ(kuDraw::SwapPack("first.bmp", -1, 1), 0);
+  EXPECT_EQ(kuDraw::SwapPack("first.bmp", kuDraw::kObjectCount, 1), 0);
+  EXPECT_EQ(errors(), (std::vector<std::string>{"kuDraw::SwapPack : オブジェクト番号が範囲外です",
+                                                "kuDraw::SwapPack : オブジェクト番号が範囲外です"}));
+  EXPECT_EQ(claimed_records(), 0);
+  // The last number of the table is inside it.
+  EXPECT_EQ(kuDraw::SwapPack("first.bmp", kuDraw::kObjectCount - 1, 1), kuDraw::kObjectCount - 1);
+}
+
 TEST_F(LoadPack, PackObjectIsReloadedAfterItsSurfaceIsLost) {
   screen("565");
   write_pack("pics.pak", two_entries());

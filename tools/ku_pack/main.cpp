@@ -39,18 +39,12 @@ int usage() {
 
 std::string format_name(unsigned tag) {
   switch (tag) {
-    case 1:
-      return "PCM";
-    case 2:
-      return "ADPCM";
-    case 3:
-      return "float";
-    case 0x11:
-      return "IMA ADPCM";
-    case 0x55:
-      return "MP3";
-    case 0xFFFE:
-      return "extensible";
+    case 1: return "PCM";
+    case 2: return "ADPCM";
+    case 3: return "float";
+    case 0x11: return "IMA ADPCM";
+    case 0x55: return "MP3";
+    case 0xFFFE: return "extensible";
     default: {
       char text[16];
       std::snprintf(text, sizeof text, "format 0x%04X", tag);

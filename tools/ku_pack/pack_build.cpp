@@ -1,11 +1,11 @@
 // Building a pack in a staging folder beside it, then putting it in place whole.
 //
-// The engine's packers (kuDraw::Convert for pictures, kuSound::MakePack for sounds) read the folder they are given relative to
-// the program directory and name each entry by its file name; they leave a file out with a
-// report, a DEBUG.TXT line or silently. The tool gives them a staging folder that links to the
-// files (so entry paths are the bare names, and the files' own folder is never written to) and
-// runs in it (so DEBUG.TXT lands there), then checks that every file made its entry before the
-// pack replaces the old one.
+// The engine's packers (kuDraw::Convert for pictures, kuSound::MakePack for sounds) read the
+// folder they are given relative to the program directory and name each entry by its file name;
+// they leave a file out with a report, a DEBUG.TXT line or silently. The tool gives them a
+// staging folder that links to the files (so entry paths are the bare names, and the files' own
+// folder is never written to) and runs in it (so DEBUG.TXT lands there), then checks that every
+// file made its entry before the pack replaces the old one.
 #include "pack_build.h"
 
 #include <sys/stat.h>
@@ -103,7 +103,7 @@ namespace {
 // kuSound::LoadPack refuses names longer than 30 bytes: a longer entry could never be loaded.
 constexpr std::size_t kSoundNameLimit = 30;
 // kuSound::MakePack tells nothing per file, so a sound folder shows no progress.
-const PackKind kSoundKind = {"sounds",        "not a WAV sound", ".WAV", kSoundNameLimit,
+const PackKind kSoundKind = {"sounds",       "not a WAV sound", ".WAV", kSoundNameLimit,
                              Layout::Sounds, kuSound::MakePack, nullptr};
 }  // namespace
 const PackKind* const kSounds = &kSoundKind;

@@ -11,8 +11,8 @@
 #include "ku/system.h"
 #include "platform/dc/device_context.h"
 #include "platform/dir_search.h"
-#include "platform/sjis.h"
 #include "platform/host_path.h"
+#include "platform/sjis.h"
 
 namespace kuDraw {
 

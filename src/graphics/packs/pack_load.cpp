@@ -13,8 +13,8 @@
 #include "graphics/sprites.h"
 #include "ku/draw/packs.h"
 #include "ku/system.h"
-#include "platform/sjis.h"
 #include "platform/host_path.h"
+#include "platform/sjis.h"
 
 namespace kuDraw {
 
