@@ -192,6 +192,43 @@ TEST_P(Hostile, RegionEffectsStayInsideTheBackBuffer) {
   EXPECT_EQ(kuDraw::HalfBlend(0, 0, 4, 0, 0, 2, 2), 0);
 }
 
+TEST_P(Hostile, ALostSurfaceEndsTheCallWithZeroAndLeavesNothingLocked) {
+  const Rect whole{4, 4, 0, 0, 8, 6};
+  const int obj = solid(8, 6, c5(20, 10, 5));
+  // The back buffer cannot be locked: the object's lock, taken first, is given back.
+  back().mark_lost();
+  for (const auto& [name, call] : kEffects) {
+    EXPECT_EQ(call(whole, obj), 0) << name;
+    EXPECT_FALSE(object(obj).locked()) << name << " left the object locked";
+  }
+  EXPECT_EQ(kuDraw::Smoke(0, 0, 10, 10), 0);
+  EXPECT_EQ(kuDraw::SmokeFade(1, 1, 1, 0, 0, 10, 10), 0);
+  EXPECT_EQ(kuDraw::BlurArea(0, 0, 10, 10), 0);
+  EXPECT_EQ(kuDraw::BlurAreaFade(1, 1, 1, 0, 0, 10, 10), 0);
+  EXPECT_EQ(kuDraw::Noise(1, 0, 0, 10, 10), 0);
+  EXPECT_EQ(kuDraw::NoiseRGB(1, 1, 1, 1, 0, 0, 10, 10), 0);
+  EXPECT_EQ(kuDraw::CircleMosaic(5, 5, 4, 2), 0);
+  EXPECT_EQ(kuDraw::Zoom2(0, 0, 10, 10, 0), 0);
+  EXPECT_EQ(kuDraw::Zoom4(0, 0, 10, 10, 1), 0);
+  EXPECT_FALSE(object(kuDraw::kObjectBuffer).locked()) << "the zoom left its work surface locked";
+  ASSERT_EQ(back().restore(), platform::kOk);
+  EXPECT_FALSE(back().locked());
+
+  // An object in display memory that is lost: nothing drawn, the back buffer not left locked.
+  const int lost = kuDraw::CreateObject(8, 6, 2);
+  ASSERT_GE(lost, 4);
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 8; ++x) put_pixel(object(lost), x, y, c5(20, 10, 5));
+  }
+  object(lost).mark_lost();
+  fill_pattern();
+  for (const auto& [name, call] : kEffects) {
+    EXPECT_EQ(call(whole, lost), 0) << name;
+    EXPECT_FALSE(back().locked()) << name << " left the back buffer locked";
+  }
+  EXPECT_TRUE(test_support::pixels_are(back(), [&](int x, int y) { return pattern(x, y); }));
+}
+
 FX_FORMATS(Hostile);
 
 }  // namespace

@@ -22,6 +22,20 @@ TEST_P(Filters, GradientBlendReachesFullOpacityAtColumn32) {
   EXPECT_EQ(at(32, 1), white()) << "full opacity at column 32";
 }
 
+TEST_P(Filters, GradientBlendVerticalKeepsOneWeightPerChannel) {
+  const int obj = solid(1, 40, white());
+  fill_back(0);
+  // Weights (0.5, 0.25, 0), vertical, start 0, step 2: every second row from row 2 the
+  // destination weights (0.5, 0.75, 1) fall by 1/32, red's stops at 0 after 16 steps.
+  ASSERT_EQ(kuDraw::GradientBlend(3, 2, 0.5f, 0.25f, 0.0f, 1, 0, 2, obj, 0, 0, 1, 40), 1);
+  for (int j = 0; j < 40; ++j) {
+    const unsigned n = static_cast<unsigned>(j / 2);  // steps taken by row j
+    const unsigned r = std::min(32u, 16 + n), g = std::min(32u, 8 + n), b = std::min(32u, n);
+    EXPECT_EQ(at(3, 2 + j), full(max_r() * r / 32, max_g() * g / 32, max_b() * b / 32))
+        << "row " << j;
+  }
+}
+
 TEST_P(Filters, GradientCountsTransparentColumnsAndStartsAfterStart) {
   // Columns 0..9 transparent; start 4, step 3: falls after columns 7, 10, 13, ...
   std::vector<std::uint32_t> px(24);
@@ -206,6 +220,17 @@ TEST_P(Filters, GlowRaysFadeOneLevelAPixelAndStopAtTheClipRectangle) {
   EXPECT_EQ(at(10, 30), c5(31, 15, 0));
   EXPECT_EQ(at(9, 30), c5(31, 31, 3));
   EXPECT_EQ(at(0, 30), c5(31, 31, 3));
+  // A ray goes on while any component is above 0: red 3 is spent after two steps, blue 9 lights
+  // the down ray (10, 31 + t) for t = 0 .. 7 and stops at t = 8.
+  const int violet = solid(1, 1, c5(3, 0, 9));
+  fill_back(0);
+  kuDraw::effects::random_effects.glow = 0;
+  kuDraw::Glow(10, 30, 0, 0, 0, kuDraw::kGlowDown, 0, violet, 0, 0, 1, 1);
+  for (int t = 0; t <= 8; ++t) {
+    const unsigned r = t < 2 ? 2 - t : 0, b = 8 - t;
+    EXPECT_EQ(at(10, 31 + t), c5(r, 0, b)) << "down, t " << t;
+  }
+  EXPECT_EQ(at(10, 30), 0u) << "not drawn, and no left or right ray";
 }
 
 TEST_P(Filters, GlowPositionWrapsToTheStartAfterTheLastEntry) {
