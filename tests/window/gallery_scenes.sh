@@ -22,7 +22,8 @@ pid=$!
 
 win=""
 for _ in $(seq 1 100); do
-  for w in $(xdotool search --name "." 2>/dev/null || true); do
+  # This copy's own window (by its process): an earlier copy's may still be known to the server.
+  for w in $(xdotool search --pid "$pid" --name "." 2>/dev/null || true); do
     if [[ "$(xdotool getwindowname "$w" 2>/dev/null)" == "ku-gallery" ]]; then win=$w; break; fi
   done
   [[ -n "$win" ]] && break
@@ -85,10 +86,11 @@ for ((i = 0; i < ${#all[@]}; ++i)); do
 done
 
 # Escape on the list ends the program.
-# The window goes with the key-down: the key-up may find no window.
+# The window goes with the key-down: the key-up goes to the server as a whole, so that Escape
+# is not left held down for the next program on this display.
 xdotool keydown --window "$win" Escape
 sleep 0.1
-xdotool keyup --window "$win" Escape 2>/dev/null || true
+xdotool keyup Escape 2>/dev/null || true
 for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then fail "Escape on the list did not end ku-gallery"; fi
 status=0

@@ -21,7 +21,8 @@ pid=$!
 
 win=""
 for _ in $(seq 1 100); do
-  for w in $(xdotool search --name "." 2>/dev/null || true); do
+  # This copy's own window (by its process): an earlier copy's may still be known to the server.
+  for w in $(xdotool search --pid "$pid" --name "." 2>/dev/null || true); do
     if [[ "$(xdotool getwindowname "$w" 2>/dev/null)" == "ku-gallery" ]]; then win=$w; break; fi
   done
   [[ -n "$win" ]] && break
@@ -31,6 +32,7 @@ done
 [[ -n "$win" ]] || fail "no window titled ku-gallery"
 xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
 sleep 1
+kill -0 "$pid" 2>/dev/null || fail "ku-gallery ended right after showing its window"
 [[ -f "$out" ]] || fail "the disk audio driver wrote no file (no sound device opened)"
 
 # The gallery takes keys while they are held: each is held for 0.1 s.
@@ -87,10 +89,11 @@ key Escape; sleep 1.0; key Down
 key Return; sleep 1.2
 check "MIDI" l s 1.5                 # the synthesiser lets its notes ring out first
 key Escape; sleep 1.0
-# The window goes with the key-down: the key-up may find no window.
+# The window goes with the key-down: the key-up goes to the server as a whole, so that Escape
+# is not left held down for the next program on this display.
 xdotool keydown --window "$win" Escape
 sleep 0.1
-xdotool keyup --window "$win" Escape 2>/dev/null || true
+xdotool keyup Escape 2>/dev/null || true
 for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 status=0
 wait "$pid" || status=$?
