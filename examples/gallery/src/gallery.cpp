@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "ku/draw.h"
@@ -207,6 +208,19 @@ void caption_at(int x, const char* title, const char* keys) {
   text_end();
   text_begin(12, kGrey);
   text(8, 30, "%s   Esc: back", keys);
+  text_end();
+}
+
+void cell_label(int left, int top, int width, const char* call) {
+  const char* open = std::strchr(call, '(');
+  const int name_length = open ? static_cast<int>(open - call) : static_cast<int>(std::strlen(call));
+  panel(left + 1, top + 1, left + width - 1, top + 36);
+  text_begin(12, kYellow);
+  text(left + 4, top + 3, "kuDraw::%.*s", name_length, call);
+  if (open) {
+    text_color(kWhite);
+    text(left + 4, top + 19, "%s", open);
+  }
   text_end();
 }
 

@@ -54,6 +54,9 @@ void text(int x, int y, const char* format, ...) __attribute__((format(printf, 3
 void text_end();
 // A darkened box behind labels, so they read over busy pictures.
 void panel(int left, int top, int right, int bottom);
+// A cell's label: "kuDraw::" and the call's name on the first line, its arguments (from the
+// first '(' of `call`) on the second, over a darkened strip at the cell's top.
+void cell_label(int left, int top, int width, const char* call);
 // The scene's caption (its title and the keys it takes) and footer lines.
 void caption(const char* title, const char* keys);
 void caption_at(int x, const char* title, const char* keys);

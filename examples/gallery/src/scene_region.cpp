@@ -104,10 +104,7 @@ void scene_frame() {
   for (int i = 0; i < 9; ++i) {
     const int l = cell_left(i), top = cell_top(i);
     kuDraw::FrameRect(l, top, l + kCellW, top + kCellH);
-    panel(l + 1, top + 1, l + kCellW - 1, top + 36);
-    text_begin(12, kYellow);
-    text(l + 4, top + 3, "kuDraw::%s", params[i]);
-    text_end();
+    cell_label(l, top, kCellW, params[i]);
   }
   caption("領域効果  kuDraw::Smoke / BlurArea / Zoom2 / Zoom4 / CircleMosaic / Noise",
           "Space pause, Left/Right step while paused; smoke and the fading blur build up over frames");

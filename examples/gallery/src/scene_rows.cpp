@@ -62,7 +62,7 @@ void scene_frame() {
         kuDraw::ScanlineBlit(x, y, step, tex, 0, 0, 128, 128);
         int amount = 1 + static_cast<int>(8 * (0.5f + 0.5f * std::sin(t)));
         kuDraw::JitterBlit(x + 20, y + 100, amount, pictures.sprites, 0, 0, 64, 64);
-        std::snprintf(params[i], sizeof params[i], "ScanlineBlit(step %d); JitterBlit(%d)", step, amount);
+        std::snprintf(params[i], sizeof params[i], "ScanlineBlit(step %d) + JitterBlit(%d)", step, amount);
         break;
       }
       default:
@@ -72,10 +72,7 @@ void scene_frame() {
     }
     kuDraw::SetClip(0, 0, 800, 600);
     kuDraw::FrameRect(l, top, l + kCellW, top + kCellH);
-    panel(l + 1, top + 1, l + kCellW - 1, top + 36);
-    text_begin(11, kYellow);
-    text(l + 4, top + 4, "kuDraw::%s", params[i]);
-    text_end();
+    cell_label(l, top, kCellW, params[i]);
   }
   kuSystem::shell.frame_time = frame_time;
   caption("行効果  kuDraw::WaveBlit / WaveTile / TileScroll / MosaicBlit / ScanlineBlit / JitterBlit / RollBlit",

@@ -66,6 +66,18 @@ void faces_page() {
   kuDraw::TextLayout(20, 170, right_limit, 330, kParagraph, flags | 4);
   kuDraw::TextEnd();
   kuDraw::Line(right_limit, 166, right_limit, 334, kRed, 1);
+  // Ten full-width characters fill the line to its limit; the comma that comes eleventh may not
+  // start a line, so it hangs past the limit and the next line starts with "さ".
+  if (right_limit <= 520) {
+    text_begin(12, kGrey);
+    text(560, 172, "line-start rule: 10 x 20 px, then 、");
+    text_end();
+    kuDraw::TextBegin(kuDraw::kFaceGothic, 20, 0, 0, 0, 0);
+    kuDraw::TextColor(kCyan, 0x401010, 1);
+    kuDraw::TextLayout(560, 190, 560 + 10 * 20, 300, "あいうえおかきくけこ、さしすせそたちつてと。", 0);
+    kuDraw::TextEnd();
+    kuDraw::Line(760, 186, 760, 250, kRed, 1);
+  }
   // Smooth text: drawn at double size and reduced onto the picture beneath.
   text_begin(12, kGrey);
   text(20, 340, "kuDraw::SmoothTextBegin(1, 22); SmoothText(20, 360, 780, 460, text, 0x%03X) over the picture", flags);
