@@ -12,6 +12,7 @@
 #include "ku/draw/core.h"
 #include "ku/draw/text.h"
 #include "ku/sound.h"
+#include "ku/sound/midi.h"
 #include "ku/system.h"
 #include "platform/display_mode.h"
 #include "platform/os.h"

@@ -33,11 +33,7 @@ bool open_device(platform::audio::OutputFormat* got) {
 }
 
 void close_device() {
-  if (opened_with && opened_with->close) {
-    opened_with->close();
-    // The music renders into the device's output while it is open; now it follows the clock.
-    detail::MidiOutputClosed();
-  }
+  if (opened_with && opened_with->close) opened_with->close();
   opened_with = nullptr;
 }
 
@@ -78,6 +74,7 @@ int Init() {
   if (sound.device_open) {
     drop_all_buffers();
     close_device();
+    detail::MidiOutputClosed();
     sound.device_open = false;
   }
   // 2-3. There is no cooperative level to set; the mix format is the device's own until
@@ -112,7 +109,10 @@ void Release() {
   if (!sound.ready) return;
   // The names and settings stay for Restore; only the buffers and the device go.
   drop_all_buffers();
-  if (sound.device_open) close_device();
+  if (sound.device_open) {
+    close_device();
+    detail::MidiOutputClosed();
+  }
   sound.device_open = false;
 }
 
@@ -170,6 +170,7 @@ int SelectFormat(int channels, int rate, int bits) {
 void Reset() {
   drop_all_buffers();
   close_device();
+  detail::MidiOutputClosed();
   mixer().reset_mix_format();
   sound = SoundEngine{};
 }

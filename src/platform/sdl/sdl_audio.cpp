@@ -1,6 +1,8 @@
 // SDL audio output: the mixer renders each period in SDL's audio callback, on SDL's thread.
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <cstring>
 
 #include "platform/audio/mixer.h"
@@ -37,6 +39,24 @@ int preferred_rate() {
   return 48000;
 }
 
+// ALSA's library prints its own errors on stderr while SDL looks for a device ("cannot find
+// card '0'" on a machine without a sound card), where a program without sound says nothing. Its
+// error handler is set to a silent one before SDL opens it: SDL's own loading of the library
+// then finds this instance, which stays loaded.
+void silent_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_alsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!library) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler")))
+    set(silent_alsa_error);
+}
+
 }  // namespace
 
 void audio_close() {
@@ -48,6 +68,7 @@ void audio_close() {
 
 bool audio_open(audio::Mixer* mixer, audio::OutputFormat* got) {
   audio_close();
+  quiet_alsa();
   if (!mixer || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   // SDL's dummy driver plays into nothing at no pace: that is no device, and the game runs
   // silently as on a machine without sound.
