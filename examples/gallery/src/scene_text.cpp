@@ -54,9 +54,9 @@ void faces_page() {
   kuDraw::TextBox(500, 130, 780, 300, box, 1);
   kuDraw::TextEnd();
   text_begin(12, kGrey);
-  text(20, 128, "kuDraw::TextBegin(0 / 1, height, angle, weight, italic, underline); TextColor; TextOut");
+  text(20, 128, "TextBegin(face 0/1, height, angle, weight, italic, underline)");
   text(500, 136 + h, "kuDraw::TextBoxHeight = %d", h);
-  text(20, 146, "kuDraw::TextLayout(20, 170, %d, 330, text, 0x%03X): shadow %s, bold x %s, bold y %s", right_limit,
+  text(20, 146, "TextLayout(20, 170, %d, 330, text, 0x%03X): shadow %s, bold x %s, y %s", right_limit,
        flags, flags & kuDraw::kTextShadow ? "on" : "off", flags & kuDraw::kTextBoldX ? "on" : "off",
        flags & kuDraw::kTextBoldY ? "on" : "off");
   text_end();
@@ -70,13 +70,13 @@ void faces_page() {
   // start a line, so it hangs past the limit and the next line starts with "さ".
   if (right_limit <= 520) {
     text_begin(12, kGrey);
-    text(560, 172, "line-start rule: 10 x 20 px, then 、");
+    text(560, 196, "line-start rule: 10 x 20 px, then 、");
     text_end();
     kuDraw::TextBegin(kuDraw::kFaceGothic, 20, 0, 0, 0, 0);
     kuDraw::TextColor(kCyan, 0x401010, 1);
-    kuDraw::TextLayout(560, 190, 560 + 10 * 20, 300, "あいうえおかきくけこ、さしすせそたちつてと。", 0);
+    kuDraw::TextLayout(560, 214, 560 + 10 * 20, 320, "あいうえおかきくけこ、さしすせそたちつてと。", 0);
     kuDraw::TextEnd();
-    kuDraw::Line(760, 186, 760, 250, kRed, 1);
+    kuDraw::Line(760, 210, 760, 270, kRed, 1);
   }
   // Smooth text: drawn at double size and reduced onto the picture beneath.
   text_begin(12, kGrey);
