@@ -11,18 +11,8 @@ install(FILES ${CMAKE_BINARY_DIR}/ku.pc DESTINATION lib/pkgconfig COMPONENT dev)
 install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright DESTINATION share/doc/libku-dev
   COMPONENT dev)
 
-# The engine's tools, under the names developers type, as they are added to the tree (ku-pack
-# installs itself, into this same component).
-foreach(tool ku-gallery)
-  string(REPLACE "-" "_" target_name ${tool})
-  foreach(candidate ${tool} ${target_name})
-    if(TARGET ${candidate})
-      install(TARGETS ${candidate} RUNTIME DESTINATION bin COMPONENT dev)
-      set_target_properties(${candidate} PROPERTIES OUTPUT_NAME ${tool})
-      break()
-    endif()
-  endforeach()
-endforeach()
+# The engine's tools install themselves into this same component: ku-pack into bin, ku-gallery
+# beside its data in lib/ku-gallery with bin/ku-gallery leading to it (examples/gallery).
 
 if(TARGET picopoko)
   # The program beside its pictures and map, as it finds them; a launcher on the games path.
