@@ -172,6 +172,8 @@ void sound_pack_seeds(const fs::path& dir) {
   write(dir, "one", a);
   write(dir, "two", cat({sound_entry("OTHER.WAV", 1, 8000, 16, ramp(6)), a, b}));
   write(dir, "sjis_name", cat({sound_entry("\x83\x5C.WAV", 1, 8000, 8, ramp(3)), b}));
+  // The longest name the 128-byte field holds, before the entry asked for.
+  write(dir, "longest_name", cat({sound_entry(std::string(127, 'N'), 1, 8000, 8, ramp(2)), a}));
   auto cut = cat({a, b});
   cut.resize(cut.size() - 5);
   write(dir, "cut_short", cut);
@@ -205,6 +207,8 @@ void picture_pack_seeds(const fs::path& dir) {
   write(dir, "one", chip);
   write(dir, "two", entry(2, 1, "FIRST", {1, 2}) + other + chip);
   write(dir, "sjis_name", entry(1, 2, "\x83\x5C", {7, 8}) + chip);
+  // The longest name a record holds, before the entry asked for.
+  write(dir, "longest_name", entry(1, 1, std::string(31, 'N'), {3}) + chip);
   auto cut = other + chip;
   cut.resize(cut.size() - 3);
   write(dir, "cut_short", cut);
