@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,6 +39,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
   }
   std::map<std::string, double> ns;
+
+  // One line "what  a / b" when both benchmarks ran (below 1: a is faster).
+  void print_ratio(const std::string& what, const std::string& a, const std::string& b) const {
+    const auto ta = ns.find(a), tb = ns.find(b);
+    if (ta == ns.end() || tb == ns.end() || tb->second <= 0) return;
+    std::printf("%-52s %7.3f  (%s / %s)\n", what.c_str(), ta->second / tb->second, a.c_str(),
+                b.c_str());
+  }
 };
 
 }  // namespace bench

@@ -1,5 +1,6 @@
 // Puts every kuDraw module back to its start values, for tests of games on the engine.
 #include "graphics/display.h"
+#include "graphics/effects/transform_state.h"
 #include "graphics/primitives_state.h"
 #include "graphics/text/text_state.h"
 #include "ku/draw.h"
@@ -11,6 +12,7 @@ void ResetAll() {
   ResetPresentation();
   ResetTextState();
   ResetPrimitiveState();
+  ResetTransformState();
 }
 
 }  // namespace kuDraw
