@@ -11,10 +11,11 @@
 namespace platform {
 namespace {
 
-std::unique_ptr<Surface> convert(SDL_Surface* picture, const PixelFormat& format) {
+// One pass over the decoded picture, each pixel read and packed once into the new surface.
+std::unique_ptr<Surface> convert(SDL_Surface* picture, const PixelFormat& format,
+                                 Placement placement) {
   if (!picture) return nullptr;
-  std::unique_ptr<Surface> out =
-      Surface::create(picture->w, picture->h, format, Placement::System);
+  std::unique_ptr<Surface> out = Surface::create(picture->w, picture->h, format, placement);
   if (!out || SDL_LockSurface(picture) != 0) {
     SDL_FreeSurface(picture);
     return nullptr;
@@ -32,6 +33,19 @@ std::unique_ptr<Surface> convert(SDL_Surface* picture, const PixelFormat& format
       palette[i] = pack(c.r, c.g, c.b);
     }
   }
+  // Channels of eight bits (24- and 32-bit pictures) are taken straight from the pixel by their
+  // masks; narrower ones are widened as SDL_GetRGB widens them.
+  const bool full_channels = !indexed && pf->Rloss == 0 && pf->Gloss == 0 && pf->Bloss == 0;
+  auto rgb_of = [&](Uint32 value) -> std::uint32_t {
+    if (full_channels) {
+      return pack(static_cast<std::uint8_t>((value & pf->Rmask) >> pf->Rshift),
+                  static_cast<std::uint8_t>((value & pf->Gmask) >> pf->Gshift),
+                  static_cast<std::uint8_t>((value & pf->Bmask) >> pf->Bshift));
+    }
+    Uint8 r, g, b;
+    SDL_GetRGB(value, pf, &r, &g, &b);
+    return pack(r, g, b);
+  };
   std::uint8_t* dst_base = out->data();
   for (int y = 0; y < picture->h; ++y) {
     const std::uint8_t* row = static_cast<const std::uint8_t*>(picture->pixels) +
@@ -43,12 +57,17 @@ std::unique_ptr<Surface> convert(SDL_Surface* picture, const PixelFormat& format
         pixel = palette[row[x]];
       } else {
         const std::uint8_t* p = row + x * in_bpp;
-        Uint32 value = 0;
         // Pixels are little-endian in SDL's surfaces on this machine.
-        for (int i = 0; i < in_bpp; ++i) value |= static_cast<Uint32>(p[i]) << (8 * i);
-        Uint8 r, g, b;
-        SDL_GetRGB(value, pf, &r, &g, &b);
-        pixel = pack(r, g, b);
+        Uint32 value;
+        if (in_bpp == 3) {
+          value = p[0] | static_cast<Uint32>(p[1]) << 8 | static_cast<Uint32>(p[2]) << 16;
+        } else if (in_bpp == 4) {
+          std::memcpy(&value, p, 4);
+        } else {
+          value = 0;
+          for (int i = 0; i < in_bpp; ++i) value |= static_cast<Uint32>(p[i]) << (8 * i);
+        }
+        pixel = rgb_of(value);
       }
       if (out_bpp == 2) {
         const std::uint16_t v = static_cast<std::uint16_t>(pixel);
@@ -94,22 +113,23 @@ bool claims_too_many_pixels(const std::uint8_t* head, std::size_t size) {
   return width > 0 && width * height > kMaxPixels;
 }
 
-std::unique_ptr<Surface> read(SDL_RWops* rw, const PixelFormat& format) {
+std::unique_ptr<Surface> read(SDL_RWops* rw, const PixelFormat& format, Placement placement) {
   std::uint8_t head[26];
   const std::size_t got = SDL_RWread(rw, head, 1, sizeof head);
   if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0 || claims_too_many_pixels(head, got)) {
     SDL_RWclose(rw);
     return nullptr;
   }
-  return convert(SDL_LoadBMP_RW(rw, 1), format);
+  return convert(SDL_LoadBMP_RW(rw, 1), format, placement);
 }
 
 }  // namespace
 
-std::unique_ptr<Surface> read_bmp_file(const std::string& host_path, const PixelFormat& format) {
+std::unique_ptr<Surface> read_bmp_file(const std::string& host_path, const PixelFormat& format,
+                                       Placement placement) {
   SDL_RWops* rw = SDL_RWFromFile(host_path.c_str(), "rb");
   if (!rw) return nullptr;
-  return read(rw, format);
+  return read(rw, format, placement);
 }
 
 std::unique_ptr<Surface> read_bmp_memory(const void* data, std::size_t size,
@@ -117,7 +137,7 @@ std::unique_ptr<Surface> read_bmp_memory(const void* data, std::size_t size,
   if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!rw) return nullptr;
-  return read(rw, format);
+  return read(rw, format, Placement::System);
 }
 
 }  // namespace platform
