@@ -9,6 +9,7 @@
 #include <deque>
 #include <optional>
 
+#include "platform/fonts/font_catalog.h"
 #include "platform/os_host.h"
 #include "platform/os_keys.h"
 #include "platform/sdl/sdl_backend.h"
@@ -96,6 +97,8 @@ void refresh_joysticks() {
 
 bool start(std::string* error_utf8) {
   if (s.video) return true;
+  // The font list is read once the window is up; its configuration loads meanwhile.
+  preload_font_catalog();
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // No mouse capture while a button is held: the window gets the mouse only while it is over it.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
