@@ -50,6 +50,8 @@ run_under_x bash -c "
   g1=\$(ticks \$game); x1=\$(ticks \$server)
   sleep $seconds
   g2=\$(ticks \$game); x2=\$(ticks \$server)
+  peak=\$(awk '/^VmHWM/ {print \$2}' /proc/\$game/status)
+  echo "game peak memory (VmHWM) \$((peak / 1024)) MB"
   hz=\$(getconf CLK_TCK)
   awk -v g=\$((g2 - g1)) -v x=\$((x2 - x1)) -v hz=\$hz -v s=$seconds \
     'BEGIN { printf \"game %.1f %% of a core (goal 5 %%), X server %.1f %%\\n\", g * 100 / hz / s, x * 100 / hz / s }'
