@@ -1,6 +1,7 @@
 // The one engine reset for tests and benchmarks: every module back to its start values, in order.
 #include "ku/draw.h"
 #include "ku/headless.h"
+#include "ku/sound.h"
 #include "ku/system.h"
 #include "platform/surface/surface.h"
 
@@ -18,6 +19,10 @@ void reset_engine() {
   kuSystem::ResetAllState();
   // kuDraw: display, sprite table, effect tables, presentation, text, primitives.
   kuDraw::ResetAll();
+  // kuSound: the device closed, the table, the pack path and the mix format back to the start.
+  kuSound::Reset();
+  // kuSound: the MIDI flags, and the sequencer's song closed without a notification.
+  kuSound::ResetMidi();
 }
 
 }  // namespace kuHeadless

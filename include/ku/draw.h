@@ -1,16 +1,18 @@
-// The graphics engine kuDraw: display, sprite objects, blits, presentation, primitives, text and
-// the geometric and row effects.
+// The graphics engine kuDraw: display, sprite objects, packs, blits, presentation, primitives, text
+// and the geometric and row effects.
 #pragma once
 
 #include "ku/draw/core.h"
+#include "ku/draw/packs.h"
 #include "ku/draw/present.h"
 #include "ku/draw/text.h"
 #include "ku/draw/transform.h"
 
 namespace kuDraw {
 
-// Puts the display, the sprite table, presentation, text, primitive and effect state back to
-// their start values without releasing anything: for tests that run several scenarios in one process.
+// Puts the display, the sprite table, packs, presentation, text, primitive and effect state back
+// to their start values without releasing anything: for tests that run several scenarios in one
+// process.
 void ResetAll();
 
 }  // namespace kuDraw

@@ -125,6 +125,7 @@ constexpr int kVkUp = 0x26;
 constexpr int kVkRight = 0x27;
 constexpr int kVkDown = 0x28;
 constexpr int kVkSnapshot = 0x2C;
+constexpr int kVkF3 = 0x72;
 constexpr int kVkF4 = 0x73;
 // Key states.
 constexpr int kKeyUp = 0, kKeyPressed = 1, kKeyReleased = 2, kKeyHeld = 3;

@@ -5,6 +5,7 @@
 #include "game/arrows.h"
 #include "game/companions.h"
 #include "game/enemies.h"
+#include "game/overlays.h"
 #include "game/player.h"
 #include "game/world.h"
 #include "ku/draw.h"
@@ -61,6 +62,7 @@ void game_bootstrap() {
 void game_frame() {
   // Game time runs at a fixed sixtieth of a second per frame step, paced 13 ms apart.
   kuSystem::shell.frame_time = kGameFrameTime;
+  overlays_update();
   kuDraw::Clear();
   world_update();
 
@@ -89,4 +91,5 @@ void game_reset() {
   enemies_reset();
   arrows_reset();
   archer_shield_reset();
+  overlays_reset();
 }

@@ -1,6 +1,7 @@
 // Companions: the per-frame update of each companion through its states, slots and launches.
 #include "game/companions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "game/enemies.h"
 #include "game/game_math.h"
 #include "game/hits.h"
+#include "game/overlays.h"
 #include "game/player.h"
 #include "game/world.h"
 #include "ku/draw.h"
@@ -40,6 +42,15 @@ float distance_to_player(const Companion& c) {
   const float dx = player_centre_x() - (c.x + 28.0f);
   const float dy = player_centre_y() - (c.y + 28.0f);
   return std::sqrt(dx * dx + dy * dy);
+}
+
+// A step toward the princess's centre that ends on it at the most. A gathering companion's speeds
+// are twice its starting offsets; without the bound a far one passes her centre on every step and
+// swings around her for ever, and the room change that waits for it never starts its scroll.
+float step_no_further_than(float step, float remaining) {
+  if (step > 0.0f && remaining >= 0.0f) return std::min(step, remaining);
+  if (step < 0.0f && remaining <= 0.0f) return std::max(step, remaining);
+  return step;
 }
 
 void walk_animation(Companion& c, float dt, float step) {
@@ -84,7 +95,7 @@ int choose_slot_for(int i) {
 
 void launch(int i, int result, int player_facing) {
   Companion& c = companions.companion[i];
-  kuDraw::Print(trunc_int(c.x), trunc_int(c.y - 10.0f), "あたった！！");
+  if (overlays.shown) kuDraw::Print(trunc_int(c.x), trunc_int(c.y - 10.0f), "あたった！！");
   c.launch_facing = player_facing;
   c.anim_count = 0;
   c.flight_dist = 0.0f;
@@ -218,8 +229,14 @@ void companion_update(int i) {
     c.frame_row = companion_facing_for(c.knock_heading);
   } else {
     if (!c.blocked) {
-      c.x += dt * c.vx;
-      c.y += dt * c.vy;
+      float step_x = dt * c.vx;
+      float step_y = dt * c.vy;
+      if (companions.companion_state[i] == kGathering) {
+        step_x = step_no_further_than(step_x, player_centre_x() - (c.x + 28.0f));
+        step_y = step_no_further_than(step_y, player_centre_y() - (c.y + 28.0f));
+      }
+      c.x += step_x;
+      c.y += step_y;
     }
 
     // Any companion the live action frame touches is launched, also one already flying.
@@ -248,7 +265,7 @@ void companion_update(int i) {
     kuDraw::Blit(trunc_int(c.x), trunc_int(c.y), pictures.obj_damenzu[i], sx, sy, sx + kSize,
                  sy + kSize);
   }
-  kuDraw::Print(100 + 50 * i, 200, "%d=%d", i, companions.companion_state[i]);
+  if (overlays.shown) kuDraw::Print(100 + 50 * i, 200, "%d=%d", i, companions.companion_state[i]);
 }
 
 void companion_follow_check(int i) {

@@ -9,6 +9,7 @@
 #include "game/bootstrap.h"
 #include "game/game_math.h"
 #include "game/hits.h"
+#include "game/overlays.h"
 #include "game/player.h"
 #include "ku/draw.h"
 
@@ -234,6 +235,7 @@ const char* wander_step_name(int move_code) {
 }
 
 void debug_lines(int kind, const SoldierEnemy& s) {
+  if (!overlays.shown) return;
   const int y = kind == kSoldierA ? 0 : 40;
   if (s.state == kEnemyNormal) kuDraw::Print(0, y, "%s", wander_step_name(s.move_code));
   if (s.state == kEnemyChasing) kuDraw::Print(0, y, "追従");

@@ -7,6 +7,7 @@
 #include "game/companions.h"
 #include "game/enemies.h"
 #include "game/game_math.h"
+#include "game/overlays.h"
 #include "game/player.h"
 #include "ku/draw.h"
 
@@ -81,7 +82,7 @@ void soldier_swing() {
     const float tx = target == 0 ? player.player_x : companions.companion[target - 1].x;
     const float ty = target == 0 ? player.player_y : companions.companion[target - 1].y;
     if (!(std::fabs(rx - tx) < 48.0f && std::fabs(ry - ty) < 48.0f)) continue;
-    kuDraw::Print(0, 40, "当たった");
+    if (overlays.shown) kuDraw::Print(0, 40, "当たった");
     if (target == 0) continue;  // the princess only gets the message
     Companion& c = companions.companion[target - 1];
     if (c.hit_lock == 0) {

@@ -8,6 +8,7 @@
 #include "game/bootstrap.h"
 #include "game/companions.h"
 #include "game/game_math.h"
+#include "game/overlays.h"
 #include "game/world.h"
 #include "ku/draw.h"
 #include "ku/system.h"
@@ -147,7 +148,7 @@ void player_update() {
   }
   animate_and_draw(dt);
 
-  kuDraw::Print(500, 200, "%d", player.frame);
+  if (overlays.shown) kuDraw::Print(500, 200, "%d", player.frame);
 }
 
 int player_swing_test(int x, int y, int w, int h, int bw, int bh, int* facing) {

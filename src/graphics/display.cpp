@@ -11,6 +11,7 @@
 #include "graphics/sprites.h"
 #include "ku/draw/core.h"
 #include "ku/draw/text.h"
+#include "ku/sound/midi.h"
 #include "ku/system.h"
 #include "platform/display_mode.h"
 #include "platform/os.h"
@@ -185,8 +186,9 @@ int Screen(int width, int height, int memory_type) {
   display.page_background = 0;
   SetPresentationRects();
 
-  // 18. The other subsystems. The sound device and the MIDI player (kuSound::Init, InitMidi) are
-  // not built yet, so their start is left out here.
+  // 18. The other subsystems. The sound device (kuSound::Init) is not built yet, so its start is
+  // left out here; the MIDI player starts.
+  kuSound::InitMidi();
   kuSystem::DisarmWaits();
   kuSystem::EndKeyCapture();
   kuSystem::SetSysKeyMode(0);

@@ -170,9 +170,13 @@ int SaveScreen(const char* file_name, int width, int height) {
   if (!back) return 0;
   int w = std::max(width, 0), h = std::max(height, 0);
   long long row_size = (static_cast<long long>(w) * 3 + 3) / 4 * 4;
+  // A file above 2 GiB is not written: its size, 58 + S x H, is checked without being
+  // multiplied out, so that huge sizes cannot overflow the check itself.
+  constexpr long long kLargestFile = 1LL << 31;
+  if (h > 0 && row_size > (kLargestFile - 58) / h) {
+    return kuSystem::Error("kuDraw::SaveScreen", "保存する画面の大きさが大きすぎます", 0);
+  }
   long long image_size = row_size * h;
-  // The file layout cannot describe more than 4 GiB of pixels: such a capture writes no file.
-  bool describable = image_size <= 0xFFFFFFFFLL - 58;
 
   platform::LockedPixels px;
   platform::Result r = platform::kStillDrawing;
@@ -182,7 +186,7 @@ int SaveScreen(const char* file_name, int width, int height) {
   const platform::PixelFormat& f = back->format();
   // The surface's own format decides how its memory is read.
   const PixelInfo info = DerivePixelInfo(f);
-  if (describable && (f.bits == 16 || f.bits == 32)) {
+  if (f.bits == 16 || f.bits == 32) {
     std::string path = std::string(kuSystem::GetPath(0)) + (file_name ? file_name : "");
     if (std::FILE* file = platform::open_file(path, "wb")) {
       std::vector<unsigned char> head;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "graphics/display.h"
+#include "ku/draw/packs.h"
 #include "ku/system.h"
 #include "platform/host_path.h"
 #include "platform/surface/bmp_reader.h"
@@ -187,11 +188,10 @@ void RestoreObjects() {
     if (r.name[0] == '*') continue;
     SetColorKey(r.color_key);
     if (r.from_pack) {
-      // Pack pictures come back through kuDraw::SwapPack, which is not built in this program;
-      // the restored surface keeps its undefined contents.
-      continue;
+      SwapPack(r.name, n, r.reload_mode);
+    } else {
+      SwapObject(r.name, n, r.reload_mode);
     }
-    SwapObject(r.name, n, r.reload_mode);
   }
 }
 

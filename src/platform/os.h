@@ -88,6 +88,7 @@ enum class EventKind {
   Deactivated,       // the application lost activation
   Quit,              // the message loop should end (posted by the shell, or the session ends)
   User,              // key: the poster's own code (post_event); x, y free
+  MusicNotify,       // key: what became of a music sequencer's play (audio/sequencer.h)
 };
 
 struct Event {

@@ -66,6 +66,18 @@ std::string sjis_upper(std::string_view text) {
   return out;
 }
 
+std::string_view sjis_base_name(std::string_view text) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (is_sjis_lead(static_cast<unsigned char>(text[i]))) {
+      ++i;
+    } else if (text[i] == '\\' || text[i] == '/') {
+      start = i + 1;
+    }
+  }
+  return text.substr(start < text.size() ? start : text.size());
+}
+
 bool sjis_equal_nocase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {

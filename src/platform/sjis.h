@@ -47,6 +47,10 @@ std::string sjis_format(std::size_t max_bytes, const char* format, std::va_list 
 // may be a letter).
 std::string sjis_upper(std::string_view text);
 
+// The part after the last backslash or slash; a trail byte 0x5C inside a double-byte character
+// is not a separator.
+std::string_view sjis_base_name(std::string_view text);
+
 // Equal ignoring the case of ASCII letters; double-byte pairs compare exactly.
 bool sjis_equal_nocase(std::string_view a, std::string_view b);
 

@@ -9,6 +9,7 @@
 #include "platform/os.h"
 #include "platform/sjis.h"
 #include "shell/shell_internal.h"
+#include "sound/midi_internal.h"
 
 namespace kuSystem {
 
@@ -226,6 +227,8 @@ bool Start(int argc, char** argv, GameHooks hooks) {
 
 bool RunLoopOnce() {
   if (loop.quit_seen) return false;
+  // A song no sound device renders moves on with the clock; its end notice joins the events.
+  kuSound::detail::UpdateMidi();
   platform::Event event;
   // Every pending event is handled before a frame runs.
   while (platform::os().poll_event(&event)) {

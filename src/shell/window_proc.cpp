@@ -1,6 +1,8 @@
 // The main window's message handler: window state, activation, closing and the input messages.
 #include "ku/draw/core.h"
+#include "ku/sound/midi.h"
 #include "ku/system.h"
+#include "platform/audio/sequencer.h"
 #include "platform/os.h"
 #include "shell/shell_internal.h"
 
@@ -43,6 +45,16 @@ void on_activate(bool active) {
   if (shell.cursor_clip) FreeCursor();
 }
 
+// The end of the music: only a play that completed, while a song is open and the sequencer says
+// it has stopped, restarts or closes it. Superseded and aborted plays are ignored, so stopping a
+// song never restarts it.
+void on_music_notify(int code) {
+  if (code != platform::audio::kNotifySuccessful || !kuSound::midi.open) return;
+  char mode[32];
+  platform::audio::sequencer().send("status midi mode", mode, sizeof mode);
+  if (mode[0] == 's' && mode[1] == 't') kuSound::OnMidiNotify();
+}
+
 }  // namespace
 
 void WndProc(const platform::Event& event) {
@@ -71,7 +83,7 @@ void WndProc(const platform::Event& event) {
     case EventKind::RightDoubleClick: detail::on_right_double_click(); break;
     // Events from outside carry their identifier as the key: the two hot keys are understood.
     case EventKind::User: detail::on_hot_key(event.key); break;
-    // The end-of-music notice belongs to the sound engine: kuSound::OnMidiNotify.
+    case EventKind::MusicNotify: on_music_notify(event.key); break;
     // A key released while Alt is held, and the rest, change nothing here.
     default: break;
   }

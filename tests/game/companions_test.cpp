@@ -278,4 +278,57 @@ TEST_F(LandingTime, ARelaunchWhileLandedKeepsTheLandingTime) {
   EXPECT_EQ(c.land_timer, 0.0f);
 }
 
+// V calls the companions that wait or follow within 174 pixels of the princess's centre: they
+// follow her to the nearest free slots. A resting companion, one beyond reach, or a held key (only
+// the frame it goes down counts) calls nobody.
+TEST_F(Companions, VCallsWaitingAndFollowingCompanionsWithinReachToFreeSlots) {
+  start_and_first_frame();
+  place_companion_near_player(0, -170, 0);    // waiting, within reach: called to slot 3 (left)
+  place_companion_near_player(1, 0, -174.5f);  // waiting, just beyond: stays
+  place_companion_near_player(2, 120, -120);  // waiting, within reach: slot 0 and 1 tie, 0 wins
+  frames(1);
+  ASSERT_EQ(companions.companion_state[0], kWaiting);
+  ASSERT_EQ(companions.companion_state[2], kWaiting);
+  hold('V');
+  frames(1);
+  EXPECT_EQ(companions.companion_state[0], kFollowing);
+  EXPECT_EQ(companions.companion_state[1], kWaiting);
+  EXPECT_EQ(companions.companion_state[2], kFollowing);
+  EXPECT_EQ(companions.companion_slot[0], 3);
+  EXPECT_EQ(companions.companion_slot[2], 0);
+
+  // Held, the key calls no more: a companion put back to waiting stays so.
+  companions.companion_state[2] = kWaiting;
+  frames(10);
+  EXPECT_EQ(companions.companion_state[2], kWaiting);
+  release('V');
+  frames(1);
+
+  // The called companion walks to its slot, 72 pixels left of her centre, and rests there.
+  const Companion& c = companions.companion[0];
+  const int arrived = frames_until([] { return companions.companion_state[0] == kResting; }, 120);
+  EXPECT_GT(arrived, 0);
+  EXPECT_NEAR(player.player_x + 48.0f - (c.x + 28.0f), 76.0f, 2.0f);
+
+  // A resting companion within reach is not called.
+  companions.companion_state[2] = kResting;
+  companions.companion[2].follow_timer = 0;  // not yet following by itself
+  place_companion_near_player(2, 100, 0);
+  hold('V');
+  frames(1);
+  EXPECT_NE(companions.companion_state[2], kFollowing);
+  release('V');
+  frames(2);
+
+  // A following companion is called again: its slot is chosen anew from where it stands.
+  companions.companion_state[1] = kFollowing;
+  companions.companion_slot[1] = 1;
+  place_companion_near_player(1, -120, 0);
+  hold('V');
+  frames(1);
+  EXPECT_EQ(companions.companion_state[1], kFollowing);
+  EXPECT_EQ(companions.companion_slot[1], 3);
+  release('V');
+}
+
 }  // namespace

@@ -393,6 +393,55 @@ TEST_F(Sight, SoldierBMeasuresToThePrincessCentreSoldierAToHerPositionPlus24) {
   }
 }
 
+// When the princess leaves its sight, soldier B goes back to wandering in its sight step of the
+// same frame and carries on with the wander cycle it had; soldier A goes back in its behaviour
+// step of the next frame, with a new cycle.
+TEST_F(Sight, BackToWanderingSoldierBKeepsItsCycleSoldierAStartsANewOne) {
+  start_and_first_frame();
+  move_companions_away();
+  const int other_kind[2] = {kSoldierB, kSoldierA};
+  for (int kind : {kSoldierA, kSoldierB}) {
+    SCOPED_TRACE(kind);
+    // The other soldier far away in the top corner.
+    const int other = other_kind[kind == kSoldierA ? 0 : 1];
+    enemies.enemy_x[other - 1] = 20;
+    enemies.enemy_y[other - 1] = 20;
+    SoldierEnemy& s = soldier_of(kind);
+    enemies.enemy_x[kind - 1] = 400;
+    enemies.enemy_y[kind - 1] = 300;
+    s.state = kEnemyNormal;
+    s.wander_timer = 1.25f;
+    s.wander_picked = 1;
+    s.wander_dir = 0;
+    player.player_x = 330;
+    player.player_y = 240;
+    frames(1);
+    ASSERT_EQ(s.state, kEnemyChasing);
+    ASSERT_EQ(s.in_sight[0], 1);
+    const float cycle = s.wander_timer;
+    player.player_x = 650;
+    player.player_y = 470;
+    frames(1);
+    if (kind == kSoldierB) {
+      EXPECT_EQ(s.state, kEnemyNormal);
+      EXPECT_EQ(s.in_sight[0], 0);
+      frames(1);
+      // The cycle goes on from where the chase interrupted it.
+      EXPECT_FLOAT_EQ(s.wander_timer, cycle + 1.0f / 60.0f);
+      EXPECT_EQ(s.wander_picked, 1);
+    } else {
+      EXPECT_EQ(s.state, kEnemyChasing);
+      frames(1);
+      EXPECT_EQ(s.state, kEnemyNormal);
+      // A fresh cycle: its timer counts from 0 again, its direction still to be drawn.
+      EXPECT_EQ(s.wander_timer, 0.0f);
+      EXPECT_EQ(s.wander_picked, 0);
+      frames(1);
+      EXPECT_FLOAT_EQ(s.wander_timer, 1.0f / 60.0f);
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -14,6 +14,11 @@
 // Runs the game through kuSystem::Start / kuSystem::RunLoopOnce with scripted keys; every part of
 // the engine and the game starts from its start values.
 class GameTest : public ::testing::Test {
+ public:
+  // Back-buffer pixel (raw value) and a COLORREF-style colour in the back buffer's format.
+  static std::uint32_t pixel(int x, int y);
+  static std::uint32_t pixel_of_rgb(int r, int g, int b);
+
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -38,9 +43,6 @@ class GameTest : public ::testing::Test {
   void hold(int vk);
   void release(int vk);
 
-  // Back-buffer pixel (raw value) and a COLORREF-style colour in the back buffer's format.
-  std::uint32_t pixel(int x, int y);
-  std::uint32_t pixel_of_rgb(int r, int g, int b);
 
   // Picture set for the program directory: pictures of the right sizes in plain colours.
   static void write_fixture_pictures(const std::filesystem::path& dir, const std::string& skip = "");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cell_pictures.h"
 #include "game/player.h"
 #include "game_fixture.h"
 #include "ku/system.h"
@@ -71,12 +72,17 @@ INSTANTIATE_TEST_SUITE_P(
                       WalkCase{"up_left", {kVkUp, kVkLeft}, -kDiag, -kDiag, 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Sheet column shown this frame, from the record.
+// Sheet column of the princess's picture as the back buffer shows it (cell pictures loaded); the
+// picture must lie exactly at her position, on the row of her facing.
 int shown_column() {
-  static constexpr int walk_cols[4] = {2, 3, 4, 5};
-  if (player.acting) return player.frame + 6;
-  const bool any = player.key_up || player.key_down || player.key_left || player.key_right;
-  return any ? walk_cols[player.frame] : player.frame;
+  const int x = static_cast<int>(player.player_x), y = static_cast<int>(player.player_y);
+  const std::optional<cells::Cell> cell = cells::drawn_at(x, y, 96, 96);
+  if (!cell || cell->sheet != cells::kPrincess || cell->row != player.facing) {
+    ADD_FAILURE() << "at (" << x << "," << y << ") facing " << player.facing << ": "
+                  << cells::to_string(cell);
+    return -1;
+  }
+  return cell->col;
 }
 
 using PlayerAnimation = GameTest;
@@ -90,6 +96,7 @@ TEST_F(PlayerAnimation, WalkingPingPongsColumns2To5AndStandingAlternates0And1) {
     SCOPED_TRACE(c.walk);
     TearDown();
     SetUp();
+    cells::PictureDir pictures;
     start_and_first_frame();
     if (c.walk) hold(kVkRight);
     std::vector<int> shown;
@@ -117,6 +124,7 @@ struct OppositeCase {
 class OppositeKeys : public GameTest, public ::testing::WithParamInterface<OppositeCase> {};
 
 TEST_P(OppositeKeys, StandStillWithoutTurningButStillAnimateTheWalk) {
+  cells::PictureDir pictures;
   start_and_first_frame();
   hold(kVkRight);
   frames(3);
@@ -152,6 +160,7 @@ using PlayerAction = GameTest;
 
 // C plays columns 6, 7, 8 for 0.2 s each while she stands; only column 8 is live.
 TEST_F(PlayerAction, TheActionLastsSixTenthsAndOnlyItsThirdFrameIsLive) {
+  cells::PictureDir pictures;
   start_and_first_frame();
   hold(kVkRight);  // walking into the action: she stops and does not turn
   frames(5);
@@ -163,8 +172,9 @@ TEST_F(PlayerAction, TheActionLastsSixTenthsAndOnlyItsThirdFrameIsLive) {
   std::vector<int> live;
   const float x = player.player_x;
   int facing = -1;
+  // The companions' launch test runs before the player draws herself in a frame: what it finds
+  // pairs with the column drawn in the frame that follows.
   for (int n = 0; n < 50 && player.acting; ++n) {
-    shown.push_back(shown_column());
     // A companion box centred on the sweet spot of facing right (below her centre).
     const int bx = static_cast<int>(player.player_x + 48.0f) - 28;
     const int by = static_cast<int>(player.player_y + 48.0f + 36.0f) - 28;
@@ -175,6 +185,7 @@ TEST_F(PlayerAction, TheActionLastsSixTenthsAndOnlyItsThirdFrameIsLive) {
     }
     if (n == 6) release(kVkC);
     frames(1);
+    shown.push_back(shown_column());
   }
   EXPECT_EQ(player.acting, 0);
   EXPECT_EQ(player.player_x, x);
@@ -194,6 +205,7 @@ TEST_F(PlayerAction, TheActionLastsSixTenthsAndOnlyItsThirdFrameIsLive) {
 // An arrow key pressed or released during the action sets it back to its first column without
 // restarting its timer: she neither moves nor turns, and the live third frame comes later.
 TEST_F(PlayerAction, ArrowKeysTappedDuringTheActionProlongIt) {
+  cells::PictureDir pictures;
   start_and_first_frame();
   hold(kVkC);
   frames(1);

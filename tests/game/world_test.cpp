@@ -157,6 +157,62 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"right_at_the_top_edge", 1, 0, 740, -40, kRoomRight, 2, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Companions far behind the player when she crosses an edge: hundreds of pixels back along the
+// direction of travel and some pixels off her line, on either side. Each gathering step ends on
+// her centre at the most, so they all ride within a second and the change ends a second later.
+struct FarGathering {
+  const char* name;
+  float player_x, player_y;
+  int dir;
+  float along, off;  // companions' centres: `along` behind her centre, `off` across her line
+};
+
+void PrintTo(const FarGathering& g, std::ostream* os) { *os << g.name; }
+
+class FarCompanions : public GameTest, public ::testing::WithParamInterface<FarGathering> {};
+
+TEST_P(FarCompanions, RideWithinOneSecondAndTheChangeEndsASecondLater) {
+  const FarGathering& g = GetParam();
+  start_and_first_frame();
+  go_to_room(2, 2);
+  player.player_x = g.player_x;
+  player.player_y = g.player_y;
+  // Behind her: against the direction of travel.
+  const float back_x = g.dir == kRoomRight ? -1.0f : g.dir == kRoomLeft ? 1.0f : 0.0f;
+  const float back_y = g.dir == kRoomDown ? -1.0f : g.dir == kRoomUp ? 1.0f : 0.0f;
+  const bool horizontal = back_x != 0.0f;
+  const float spread[3] = {0.0f, 60.0f, -45.0f};  // three different distances along the line
+  for (int i = 0; i < 3; ++i) {
+    const float along = g.along + spread[i];
+    const float off = g.off + (i == 2 ? -2.0f : static_cast<float>(i));
+    place_companion_near_player(i, horizontal ? back_x * along : off,
+                                horizontal ? off : back_y * along);
+  }
+  frames(1);
+  ASSERT_EQ(world.room_dir, g.dir);
+  const int riding = frames_until([] { return all_companions_in(kRiding); }, 240);
+  ASSERT_GT(riding, 0) << "the companions never all rode";
+  EXPECT_LE(riding, 60);
+  // The scroll then takes its second, as in every change.
+  const int scrolled = frames_until([] { return world.room_dir == kRoomNone; }, 240);
+  EXPECT_GE(scrolled, 59);
+  EXPECT_LE(scrolled, 63);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FarCompanions,
+    ::testing::Values(FarGathering{"right_below", 740, 200, kRoomRight, 737, 12},
+                      FarGathering{"right_above", 740, 200, kRoomRight, 737, -12},
+                      FarGathering{"left_below", -40, 200, kRoomLeft, 737, 12},
+                      FarGathering{"left_above", -40, 200, kRoomLeft, 737, -12},
+                      FarGathering{"up_right", 300, -40, kRoomUp, 737, 12},
+                      FarGathering{"up_left", 300, -40, kRoomUp, 737, -12},
+                      FarGathering{"down_right", 300, 545, kRoomDown, 737, 12},
+                      FarGathering{"down_left", 300, 545, kRoomDown, 737, -12},
+                      FarGathering{"right_far_and_wide", 740, 200, kRoomRight, 780, 30},
+                      FarGathering{"down_nine_off", 300, 545, kRoomDown, 700, 9}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(World, AnUpwardChangeGivesCompanionsAtX300_400_500TheSlots3_0_1) {
   start_and_first_frame();
   go_to_room(2, 2);

@@ -6,6 +6,12 @@ src=$1 build=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
+# The pack tool is installed with the engine and runs from there.
+said=$("$work/prefix/bin/ku-pack" list "$work/none.pak" 2>&1 && echo "exit 0" || true)
+if [ "$said" != "ku-pack: $work/none.pak: cannot be read" ]; then
+  echo "installed ku-pack: $said" >&2
+  exit 1
+fi
 cmake -S "$src/tests/outside" -B "$work/build" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/build" >/dev/null
 env -u KU_BACKEND "$work/build/outside"

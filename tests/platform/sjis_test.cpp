@@ -113,6 +113,17 @@ TEST(ShiftJis, UpperCasingLeavesDoubleByteCharactersAlone) {
   EXPECT_EQ(platform::sjis_upper(""), "");
 }
 
+TEST(ShiftJis, BaseNameSkipsTrailBytesThatReadAsBackslash) {
+  EXPECT_EQ(platform::sjis_base_name("BMP\\EN.BMP"), "EN.BMP");
+  EXPECT_EQ(platform::sjis_base_name("a/b\\c.bmp"), "c.bmp");
+  EXPECT_EQ(platform::sjis_base_name("a\\b/c.bmp"), "c.bmp");
+  // 表 (95 5C) ends in a byte that reads as a backslash; it is part of the name.
+  EXPECT_EQ(platform::sjis_base_name("dir\\" + kHyou + ".BMP"), kHyou + ".BMP");
+  EXPECT_EQ(platform::sjis_base_name(kHyou + "x"), kHyou + "x");
+  EXPECT_EQ(platform::sjis_base_name("dir\\"), "");
+  EXPECT_EQ(platform::sjis_base_name("plain.bmp"), "plain.bmp");
+}
+
 TEST(ShiftJis, EqualIgnoringCaseComparesPairsExactly) {
   EXPECT_TRUE(platform::sjis_equal_nocase("Bmp\\En.bmp", "BMP\\en.BMP"));
   EXPECT_TRUE(platform::sjis_equal_nocase(kDi + "x", kDi + "X"));

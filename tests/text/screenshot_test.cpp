@@ -1,5 +1,6 @@
 // Screenshots: the 24-bit BMP layout, row padding and order, channel widening, captures larger
 // than the back buffer, and the file as ImageMagick reads it.
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +112,36 @@ TEST_F(ScreenshotTest, LockFailureWritesNothingAndAnUnwritableFileIsSkipped) {
   EXPECT_EQ(kuDraw::SaveScreen("no_such_dir/x.bmp", 8, 8), 1);
   EXPECT_EQ(kuDraw::SaveScreen("neg.bmp", -5, 3), 1);
   EXPECT_EQ(read_file(dir_ + "neg.bmp").size(), 58u);
+}
+
+// A capture whose file would pass 2 GiB (58 + S x H bytes) is refused with an error before
+// anything is locked or written; up to the limit the size is accepted.
+TEST_F(ScreenshotTest, SizesWhoseFileWouldPassTwoGibibytesAreRefusedAndReported) {
+  struct Case {
+    const char* name;
+    int w, h;
+  } refused[] = {
+      {"max_by_max.bmp", INT_MAX, INT_MAX},
+      {"wide.bmp", INT_MAX, 1},
+      {"tall.bmp", 1, INT_MAX},  // 4 bytes a row
+      // S = 2400: 2400 x 894785 = 2147484000, just past 2^31.
+      {"just_past.bmp", 800, 894785},
+      // S = 2147483592 = 2^31 - 56 in one row: the pixels fit, the 58 header bytes do not.
+      {"header_past.bmp", 715827864, 1},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    kuHeadless::clear_message_boxes();
+    EXPECT_EQ(kuDraw::SaveScreen(c.name, c.w, c.h), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir_ + c.name));
+    ASSERT_EQ(kuHeadless::message_boxes().size(), 1u);
+    EXPECT_NE(kuHeadless::message_boxes()[0].text_utf8.find("kuDraw::SaveScreen"), std::string::npos);
+  }
+  // The back buffer was never left locked.
+  kuHeadless::clear_message_boxes();
+  EXPECT_EQ(kuDraw::SaveScreen("small.bmp", 4, 4), 1);
+  EXPECT_EQ(read_file(dir_ + "small.bmp").size(), 58u + 12u * 4u);
+  EXPECT_TRUE(kuHeadless::message_boxes().empty());
 }
 
 TEST_F(ScreenshotTest, ImageMagickReadsTheFile) {

@@ -63,7 +63,7 @@ struct Texturer {
     switch (c) {
       case Terrain::grass: {
         // Variants 2 and 3 are the darker patches of the meadow.
-        float r = h(x, y, 1), dark = key.variant >= 2 ? 0.12f : 0.0f;
+        float r = h(x, y, 1), dark = key.variant >= 2 ? 0.05f : 0.0f;
         if (r < 0.06f - dark * 0.3f) return pal("lime");
         if (r < 0.13f + dark) return pal("forest");
         if (h(x, y + 1, 1) < 0.06f) return pal("forest");  // a shadow under each light blade
@@ -251,7 +251,7 @@ Colour darker(Colour c) {
   return pal("slate");
 }
 
-void round_tree(Image& img, const Mats& M, const Material& leaf, bool fruit) {
+void round_tree(Image& img, const Mats& M, const Material& leaf, bool fruit, const char* fruit_base = "crimson", const char* fruit_light = "rose") {
   const float w = img.width, h = img.height, cx = w / 2;
   ground_shadow(img, cx + 2, h - 4, w * 0.34f, 3.5f);
   part(img, M.ink, [&](Image& l) { shade_polygon(l, {{cx - 3, h * 0.5f}, {cx + 3, h * 0.5f}, {cx + 4, h - 3}, {cx - 4, h - 3}}, M.bark, 0.2f); });
@@ -270,8 +270,8 @@ void round_tree(Image& img, const Mats& M, const Material& leaf, bool fruit) {
   if (fruit)
     for (int i = 0; i < 7; ++i) {
       float x = cx + (hash_unit(3, i, 1) - 0.5f) * w * 0.7f, y = h * 0.2f + hash_unit(3, i, 2) * h * 0.32f;
-      fill_rect(img, int(x), int(y), 2, 2, pal("crimson"));
-      img.set(int(x), int(y), pal("rose"));
+      fill_rect(img, int(x), int(y), 2, 2, pal(fruit_base));
+      img.set(int(x), int(y), pal(fruit_light));
     }
 }
 
@@ -558,6 +558,8 @@ const std::vector<ObjectKind>& object_kinds() {
       {"pine", 5, 8, {Terrain::grass}, true},
       {"birch", 5, 8, {Terrain::grass}, true},
       {"apple_tree", 6, 7, {Terrain::grass}, true},
+      {"pear_tree", 6, 7, {Terrain::grass}, true},
+      {"young_apple", 4, 5, {Terrain::grass}, true},
       {"palm", 6, 8, {Terrain::sand, Terrain::grass}, true},
       {"bush", 3, 3, {Terrain::grass}, true},
       {"rock", 3, 2, {Terrain::grass, Terrain::sand, Terrain::path}, true},
@@ -612,7 +614,8 @@ const Image& object_picture(int index) {
   Image img(k.w * kChip, k.h * kChip);
   Mats M;
   if (k.name == "oak") round_tree(img, M, M.leaf, false);
-  else if (k.name == "apple_tree") round_tree(img, M, M.leaf, true);
+  else if (k.name == "apple_tree" || k.name == "young_apple") round_tree(img, M, M.leaf, true);
+  else if (k.name == "pear_tree") round_tree(img, M, M.leaf, true, "yellow", "white");
   else if (k.name == "pine" || k.name == "forest_pine") pine_tree(img, M);
   else if (k.name == "forest_oak") round_tree(img, M, M.dark_leaf, false);
   else if (k.name == "birch") birch_tree(img, M);

@@ -201,6 +201,9 @@ Image make_companion(int kind, bool alt) {
       if (col == 6 || col == 7) p.eyes = Eyes::crosses, p.stars = col - 6, p.squash = 0.2f, p.dy = 1;
       if (col == 8) p.eyes = Eyes::closed, p.squash = 0.8f, p.dy = 2, p.dust = true;
       Image cell(kCell, kCell);
+      // Knocked: a red flash behind it, so the hit reads at a glance.
+      if (col == 6 || col == 7)
+        draw_burst(cell, 28, 29, 17, col == 6 ? 27.0f : 25.5f, 8, col * 0.4f, pal("rose"), pal("white"), pal("ink"));
       draw_creature(cell, k, row, p);
       paste(sheet, cell, col * kCell, row * kCell);
     }

@@ -132,6 +132,24 @@ void part(Image& dst, Colour outline_colour, const std::function<void(Image&)>& 
   paste(dst, layer, 0, 0);
 }
 
+void draw_burst(Image& img, float cx, float cy, float r_in, float r_out, int points, float turn,
+                Colour outer, Colour inner, Colour outline_colour) {
+  auto star = [&](float scale) {
+    std::vector<Point> pts;
+    for (int k = 0; k < 2 * points; ++k) {
+      const float a = turn + k * 3.14159265f / points;
+      // Every other spike a little shorter, so the flash does not look stamped.
+      const float r = (k % 2 ? r_in : (k % 4 ? r_out : r_out * 0.85f)) * scale;
+      pts.push_back({cx + std::cos(a) * r, cy + std::sin(a) * r});
+    }
+    return pts;
+  };
+  part(img, outline_colour, [&](Image& l) {
+    fill_polygon(l, star(1.0f), outer);
+    fill_polygon(l, star(0.55f), inner);
+  });
+}
+
 std::uint32_t hash3(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
   std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du;
   h ^= h >> 15;

@@ -44,6 +44,11 @@ void outline(Image& img, Colour c);
 // earlier ones with their own outline, which keeps the inner shapes readable.
 void part(Image& dst, Colour outline_colour, const std::function<void(Image&)>& draw);
 
+// A jagged impact flash behind a hit figure: a star of `points` spikes between radii r_in and
+// r_out around (cx, cy), outlined, in the outer colour with a smaller star of the inner colour.
+void draw_burst(Image& img, float cx, float cy, float r_in, float r_out, int points, float turn,
+                Colour outer, Colour inner, Colour outline_colour);
+
 // Deterministic hash of integers, for scattering and variants.
 std::uint32_t hash3(std::uint32_t a, std::uint32_t b, std::uint32_t c);
 float hash_unit(std::uint32_t a, std::uint32_t b, std::uint32_t c);  // 0 <= v < 1

@@ -45,6 +45,12 @@ void draw_sparks(Image& img, int phase) {
   }
 }
 
+// The flash behind a stunned or defeated enemy: it reads as a hit at a glance. Its spikes turn a
+// little from frame to frame, so the blinking frames flicker.
+void draw_hit_flash(Image& img, int phase) {
+  draw_burst(img, 24, 25, 16, phase % 2 ? 23.5f : 22.0f, 8, phase * 0.4f, pal("yellow"), pal("white"), pal("ink"));
+}
+
 // ---- Soldiers ----
 
 struct SoldierLook {
@@ -254,7 +260,10 @@ void draw_shield_knight(Image& img, int facing, float bob, Eyes eyes, float squa
     if (eyes == Eyes::open) { img.set(int(cx - 3 + t * 4), int(hy + 2), pal("yellow")); img.set(int(cx + 3 + t * 4), int(hy + 2), pal("yellow")); }
     if (eyes == Eyes::crosses) draw_eyes(img, cx + t * 3, hy + 1, t, Eyes::crosses, pal("white"), 3.5f);
   }
-  if (!back) {
+  if (!back && eyes == Eyes::crosses) {
+    // Hit: the shield has slipped down to his side, so the dazed face shows.
+    part(img, ink, [&](Image& l) { big_shield(l, cx + 14, 35, 7); });
+  } else if (!back) {
     float sx = cx + t * 9, w = t != 0 ? 5.0f : 11.0f;
     part(img, ink, [&](Image& l) { big_shield(l, sx, 34 + b, w); });
   }
@@ -286,6 +295,7 @@ Image make_soldier(int team) {
     p.squash = col % 2 ? 0.5f : 0.35f;
     p.sword = 0;
     Image cell(kCell, kCell);
+    draw_hit_flash(cell, col);
     draw_soldier(cell, L, facing_of[col], p);
     draw_sparks(cell, col);
     paste(sheet, cell, col * kCell, 4 * kCell);
@@ -305,6 +315,7 @@ Image make_archer() {
   // Row 4: shaken by the shock field (two frames) and defeated.
   for (int col = 0; col < 5; ++col) {
     Image cell(kCell, kCell);
+    draw_hit_flash(cell, col);
     draw_archer(cell, col == 1 ? 2 : 0, 0, Eyes::crosses, col % 2 ? 0.4f : 0.25f);
     draw_sparks(cell, col);
     paste(sheet, cell, col * kCell, 4 * kCell);
@@ -322,6 +333,7 @@ Image make_shield_enemy() {
     }
   for (int col = 0; col < 2; ++col) {
     Image cell(kCell, kCell);
+    draw_hit_flash(cell, col);
     draw_shield_knight(cell, 0, 0, Eyes::crosses, col ? 0.4f : 0.25f);
     draw_sparks(cell, col);
     paste(sheet, cell, col * kCell, 4 * kCell);

@@ -89,8 +89,8 @@ void draw_princess(Image& img, int facing, const Pose& pose) {
   // Feet: the forward foot is lower (front and back views) or further ahead (side views).
   for (int s = -1; s <= 1; s += 2) {
     float fwd = pose.step * s;  // +1 for the forward foot
-    float fx = cx + s * (side ? 2.5f : 5.0f) + (side ? t * fwd * 5 : 0);
-    float fy = 84 + (side ? -std::fabs(fwd) * 1.5f + 1.5f : (fwd > 0 ? 1.5f : fwd < 0 ? -1.5f : 0) * (back ? -1 : 1));
+    float fx = cx + s * (side ? 2.5f : 5.0f) + (side ? t * fwd * 8 : t * fwd * 3);
+    float fy = 84 + (side ? -std::fabs(fwd) * 2.0f + 2.0f : fwd * 3.0f * (back ? -1 : 1));
     if (side && s == (t > 0 ? -1 : 1)) { part(img, L.ink, [&](Image& l) { shade_ellipse(l, fx, fy, 4.5f, 2.8f, L.shoe, 0.8f); }); continue; }
     part(img, L.ink, [&](Image& l) { shade_ellipse(l, fx, fy, 4.5f, 2.8f, L.shoe, 0.8f); });
   }
@@ -110,8 +110,9 @@ void draw_princess(Image& img, int facing, const Pose& pose) {
   // Arms with puffed sleeves; a far arm is hidden in side views.
   for (int s = -1; s <= 1; s += 2) {
     if (side && s == (t > 0 ? -1 : 1)) continue;
-    float swing = pose.action < 0 ? pose.step * s * 2 : 0;
-    float ax = cx + s * 10 + (side ? t * 2 : 0), ay = 63 + b + swing;
+    // The arms swing against the feet: the arm on the side of the forward foot goes back.
+    float swing = pose.action < 0 ? pose.step * s * 3.5f : 0;
+    float ax = cx + s * 10 + (side ? t * 2 - t * swing : 0), ay = 63 + b + (side ? -std::fabs(swing) * 0.4f : swing);
     bool holding = wand && ((C.x * s > 0.1f) || (side && s == (t > 0 ? 1 : -1)));
     if (holding) { ax = hand.x; ay = hand.y; }
     part(img, L.ink, [&](Image& l) { shade_ellipse(l, cx + s * 8.5f + (side ? t * 2 : 0), 55 + b, 4.5f, 4, L.dress, 0.6f); });
@@ -121,41 +122,54 @@ void draw_princess(Image& img, int facing, const Pose& pose) {
   // Hair behind the head: a large golden mass and two locks at the sides.
   const float hy = 36 + b;
   part(img, L.ink, [&](Image& l) {
-    shade_ellipse(l, cx - t * 2, hy + 3, 18.5f, 17, L.hair, 0, 0.15f);
+    shade_ellipse(l, cx - t * (side ? 5 : 2), hy + 3, side ? 17.5f : 18.5f, 17, L.hair, 0, 0.15f);
     if (!side) {
       shade_ellipse(l, cx - 15 - t * 3, hy + 14, 5.5f, 10, L.hair, 0);
       shade_ellipse(l, cx + 15 - t * 3, hy + 14, 5.5f, 10, L.hair, 0);
     } else {
-      shade_ellipse(l, cx - t * 12, hy + 10, 9, 14, L.hair, 0);
+      shade_ellipse(l, cx - t * 13, hy + 10, 8, 14, L.hair, 0);
     }
     if (back) shade_ellipse(l, cx, hy + 16, 13, 9, L.hair, 0);
   });
   // Face.
   if (!back) {
-    part(img, L.ink, [&](Image& l) { shade_ellipse(l, cx + t * 2, hy + 2, 16, 14.5f, L.skin, 0, -0.25f); });
+    // In side views the face stands clear of the hair, toward where she looks.
+    const float face_dx = t * (side ? 6.0f : 2.0f);
+    part(img, L.ink, [&](Image& l) { shade_ellipse(l, cx + face_dx, hy + 2, side ? 14.5f : 16, 14.5f, L.skin, 0, -0.25f); });
     // Bangs: a cap of hair over the forehead with a scalloped lower edge.
     part(img, L.ink, [&](Image& l) {
-      shade_ellipse(l, cx + t * 1, hy - 7, 17.5f, 9, L.hair, 0.6f);
-      for (int i = -2; i <= 2; ++i) fill_ellipse(l, cx + t * 4 + i * 6.5f, hy + 1.5f, 3.2f, 2.4f + (i % 2 ? 0.8f : 0), L.hair.base);
-      if (side) shade_ellipse(l, cx - t * 11, hy + 1, 6.5f, 10, L.hair, 0);
+      shade_ellipse(l, cx + t * (side ? 0 : 1), hy - 7, 17.5f, 9, L.hair, 0.6f);
+      // From the side the bangs fall only over the back of the forehead, clear of the eye.
+      for (int i = -2; i <= 2; ++i) {
+        if (side && i * t > 0) continue;
+        fill_ellipse(l, cx + t * 4 + i * 6.5f, hy + (side ? 0.5f : 1.5f), 3.2f, 2.4f + (i % 2 ? 0.8f : 0), L.hair.base);
+      }
+      if (side) shade_ellipse(l, cx - t * 12, hy + 1, 6, 10, L.hair, 0);
     });
     // Eyes, blush and mouth, shifted toward the side she looks to.
     for (int s = -1; s <= 1; s += 2) {
       if (std::fabs(t) > 0.9f && s == (t > 0 ? -1 : 1)) continue;
-      int ex = int(cx + t * 8 + s * (6.0f - std::fabs(t) * 2.0f)) - 1, ey = int(hy + 4);
+      int ex = int(cx + t * (side ? 11 : 8) + s * (6.0f - std::fabs(t) * 2.0f)) - 1, ey = int(hy + 4);
       fill_rect(img, ex, ey, 3, 6, L.ink);
       fill_rect(img, ex, ey + 3, 3, 2, L.eye);
       img.set(ex, ey + 1, L.white);
       img.set(ex + 1, ey + 1, L.white);
       fill_rect(img, ex - 1 + (s > 0 ? 1 : 0), ey + 7, 3, 1, L.blush);
     }
-    int mx = int(cx + t * 9);
+    int mx = int(cx + t * (side ? 13 : 9));
     fill_rect(img, mx - 1, int(hy + 12), 2, 1, L.mouth);
   } else {
     // Seen from the back: all hair, with a bow.
-    part(img, L.ink, [&](Image& l) { shade_ellipse(l, cx - t * 2, hy, 17, 15.5f, L.hair, 0.7f); });
+    part(img, L.ink, [&](Image& l) { shade_ellipse(l, cx - t * 3, hy, 17, 15.5f, L.hair, 0.7f); });
+    // Turned to one side, her cheek and ear show past the hair on that side.
+    if (std::fabs(t) > 0.1f) {
+      part(img, L.ink, [&](Image& l) {
+        shade_ellipse(l, cx + t * 17, hy + 6, 3.5f, 6, L.skin, 0);
+        l.set(int(cx + t * 18), int(hy + 8), L.blush);
+      });
+    }
     part(img, L.ink, [&](Image& l) {
-      float bx = cx - t * 4;
+      float bx = cx - t * 8;
       fill_polygon(l, {{bx, hy + 9}, {bx - 7, hy + 5}, {bx - 7, hy + 13}}, L.cape.base);
       fill_polygon(l, {{bx, hy + 9}, {bx + 7, hy + 5}, {bx + 7, hy + 13}}, L.cape.base);
       fill_ellipse(l, bx, hy + 9, 2, 2, L.cape.highlight);

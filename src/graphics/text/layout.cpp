@@ -87,14 +87,13 @@ void layout_block(int left, int top, int right, int bottom, const char* str, int
       if (flags & kTextBoldX) w += 1;
       if (flags & kTextBoldY) h += 1;
     }
-    bool line_was_empty = pen_x == left;
+    const bool line_was_empty = pen_x == left;
     platform::Rect r{pen_x, pen_y, pen_x + w, pen_y + h};
     text.entries[text.entry_count++] = r;
     pen_x += w;
     line_height = std::max(line_height, h);
 
-    // A character too wide for an empty line stays on it, so the layout always moves on.
-    if ((pen_x > right && !(line_was_empty && !line_feed)) || line_feed) {
+    if (pen_x > right || line_feed) {
       text.entry_count -= 1;
       std::size_t next = i + len;
       if (pen_x > right && InNoLineStartList(code)) {
@@ -102,13 +101,19 @@ void layout_block(int left, int top, int right, int bottom, const char* str, int
         paint.glyph(pen_x - w, pen_y, ch, shadow_dx, shadow_dy);
         grow(box, r);
       } else if (!line_feed) {
-        next = i;  // the character starts the next line
+        // The character starts the next line. One that overflows even an empty line would step
+        // down line after line to the bottom limit without ever being drawn or recorded, and so
+        // would everything after it: the block ends here with the same result.
+        if (line_was_empty) break;
+        next = i;
       }
       pen_x = left;
-      // The line height keeps the largest value met so far in the block.
-      pen_y += line_height;
       i = next;
-      if (pen_y + line_height >= bottom) break;
+      // The line height keeps the largest value met so far in the block. (Summed wide: a block
+      // near the end of the coordinate range stops at its bottom limit instead of wrapping.)
+      const long long next_y = static_cast<long long>(pen_y) + line_height;
+      if (next_y + line_height >= bottom) break;
+      pen_y = static_cast<int>(next_y);
       continue;
     }
     paint.glyph(pen_x - w, pen_y, ch, shadow_dx, shadow_dy);

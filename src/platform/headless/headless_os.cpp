@@ -31,9 +31,12 @@ State& state() {
   return storage();
 }
 
+void reset_audio();
+
 void reset() {
   State& s = storage();
   s = State{};
+  reset_audio();
   s.os_version = host::os_version();
   s.program_directory = host::program_directory();
   s.settings_directory = host::settings_directory();
