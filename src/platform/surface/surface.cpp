@@ -1,8 +1,6 @@
 // Display surfaces over plain memory: creation, locks, keys, keyed and scaled copies, fills, loss.
 #include "platform/surface/surface.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -19,10 +17,6 @@ bool stretch_on = true;
 
 // Narrower copies are cheaper pixel by pixel than span by span.
 constexpr int kRunMinWidth = 16;
-
-// Surfaces of this size and more get zeroed pages of their own, all faulted in by one call
-// rather than one fault per page on first touch.
-constexpr std::size_t kPrefaultBytes = std::size_t{1} << 20;
 
 // What lost memory holds: not the picture, so a test sees whether it was rebuilt.
 constexpr std::uint8_t kLostByte = 0xA5;
@@ -50,28 +44,13 @@ std::unique_ptr<Surface> Surface::create(int width, int height, const PixelForma
   if (!s) return nullptr;
   // Zeroed memory: large blocks come as fresh pages that are zero already, so a surface that is
   // drawn over at once (the rooms) is not written twice.
-  const std::size_t bytes = static_cast<std::size_t>(pitch * height);
-  if (bytes >= kPrefaultBytes) {
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (p != MAP_FAILED) {
-      s->pixels_ = std::unique_ptr<std::uint8_t[], FreePixels>(static_cast<std::uint8_t*>(p),
-                                                               FreePixels{bytes});
-      return s;
-    }
-  }
-  s->pixels_.reset(static_cast<std::uint8_t*>(std::calloc(bytes, 1)));
+  s->pixels_.reset(
+      static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(pitch * height), 1)));
   if (!s->pixels_) return nullptr;
   return s;
 }
 
-void Surface::FreePixels::operator()(std::uint8_t* p) const {
-  if (mapped != 0) {
-    ::munmap(p, mapped);
-  } else {
-    std::free(p);
-  }
-}
+void Surface::FreePixels::operator()(std::uint8_t* p) const { std::free(p); }
 
 Surface::Surface(int width, int height, const PixelFormat& format, Placement placement, int pitch)
     : width_(width), height_(height), pitch_(pitch), format_(format), placement_(placement) {}

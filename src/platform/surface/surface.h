@@ -128,7 +128,6 @@ class Surface {
   PixelFormat format_;
   Placement placement_;
   struct FreePixels {
-    std::size_t mapped;  // bytes of a mapping of its own, 0 for heap memory (value-initialised)
     void operator()(std::uint8_t* p) const;
   };
   std::unique_ptr<std::uint8_t[], FreePixels> pixels_;
