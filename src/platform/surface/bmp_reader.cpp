@@ -34,47 +34,51 @@ std::unique_ptr<Surface> convert(SDL_Surface* picture, const PixelFormat& format
     }
   }
   // Channels of eight bits (24- and 32-bit pictures) are taken straight from the pixel by their
-  // masks; narrower ones are widened as SDL_GetRGB widens them.
+  // masks; narrower ones are widened as SDL_GetRGB widens them. The masks and shifts are held in
+  // locals: the stores below may alias anything the format points at.
   const bool full_channels = !indexed && pf->Rloss == 0 && pf->Gloss == 0 && pf->Bloss == 0;
-  auto rgb_of = [&](Uint32 value) -> std::uint32_t {
-    if (full_channels) {
-      return pack(static_cast<std::uint8_t>((value & pf->Rmask) >> pf->Rshift),
-                  static_cast<std::uint8_t>((value & pf->Gmask) >> pf->Gshift),
-                  static_cast<std::uint8_t>((value & pf->Bmask) >> pf->Bshift));
+  const Uint32 rmask = pf->Rmask, gmask = pf->Gmask, bmask = pf->Bmask;
+  const int rshift = pf->Rshift, gshift = pf->Gshift, bshift = pf->Bshift;
+  const int width = picture->w, height = picture->h, in_pitch = picture->pitch;
+  const std::uint8_t* const src_base = static_cast<const std::uint8_t*>(picture->pixels);
+  auto store = [out_bpp](std::uint8_t* dst, int x, std::uint32_t pixel) {
+    if (out_bpp == 2) {
+      const std::uint16_t v = static_cast<std::uint16_t>(pixel);
+      std::memcpy(dst + x * 2, &v, 2);
+    } else {
+      std::memcpy(dst + x * 4, &pixel, 4);
     }
-    Uint8 r, g, b;
-    SDL_GetRGB(value, pf, &r, &g, &b);
-    return pack(r, g, b);
   };
   std::uint8_t* dst_base = out->data();
-  for (int y = 0; y < picture->h; ++y) {
-    const std::uint8_t* row = static_cast<const std::uint8_t*>(picture->pixels) +
-                              static_cast<std::ptrdiff_t>(y) * picture->pitch;
-    std::uint8_t* dst = dst_base + static_cast<std::ptrdiff_t>(y) * out->pitch();
-    for (int x = 0; x < picture->w; ++x) {
+  const int out_pitch = out->pitch();
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = src_base + static_cast<std::ptrdiff_t>(y) * in_pitch;
+    std::uint8_t* dst = dst_base + static_cast<std::ptrdiff_t>(y) * out_pitch;
+    if (indexed) {
+      for (int x = 0; x < width; ++x) store(dst, x, palette[row[x]]);
+      continue;
+    }
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t* p = row + x * in_bpp;
+      // Pixels are little-endian in SDL's surfaces on this machine.
+      Uint32 value;
+      if (in_bpp == 3) {
+        value = p[0] | static_cast<Uint32>(p[1]) << 8 | static_cast<Uint32>(p[2]) << 16;
+      } else if (in_bpp == 4) {
+        std::memcpy(&value, p, 4);
+      } else {
+        value = 0;
+        for (int i = 0; i < in_bpp; ++i) value |= static_cast<Uint32>(p[i]) << (8 * i);
+      }
       std::uint32_t pixel;
-      if (indexed) {
-        pixel = palette[row[x]];
+      if (full_channels) {
+        pixel = pack((value & rmask) >> rshift, (value & gmask) >> gshift, (value & bmask) >> bshift);
       } else {
-        const std::uint8_t* p = row + x * in_bpp;
-        // Pixels are little-endian in SDL's surfaces on this machine.
-        Uint32 value;
-        if (in_bpp == 3) {
-          value = p[0] | static_cast<Uint32>(p[1]) << 8 | static_cast<Uint32>(p[2]) << 16;
-        } else if (in_bpp == 4) {
-          std::memcpy(&value, p, 4);
-        } else {
-          value = 0;
-          for (int i = 0; i < in_bpp; ++i) value |= static_cast<Uint32>(p[i]) << (8 * i);
-        }
-        pixel = rgb_of(value);
+        Uint8 r, g, b;
+        SDL_GetRGB(value, pf, &r, &g, &b);
+        pixel = pack(r, g, b);
       }
-      if (out_bpp == 2) {
-        const std::uint16_t v = static_cast<std::uint16_t>(pixel);
-        std::memcpy(dst + x * 2, &v, 2);
-      } else {
-        std::memcpy(dst + x * 4, &pixel, 4);
-      }
+      store(dst, x, pixel);
     }
   }
   SDL_UnlockSurface(picture);
