@@ -13,7 +13,6 @@
 
 #include <dlfcn.h>
 
-#include "platform/audio/audio_backend.h"
 #include "platform/audio/mixer.h"
 #include "ratio_reporter.h"
 

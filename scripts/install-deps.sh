@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-gfx-dev libx11-dev libxext-dev
-  libspeexdsp-dev sox espeak-ng
+  sox espeak-ng
   libfreetype-dev libfontconfig-dev
   fonts-ipafont-mincho fonts-ipafont-gothic
   libfluidsynth-dev timgm6mb-soundfont abcmidi midicsv

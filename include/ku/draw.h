@@ -1,8 +1,9 @@
 // The graphics engine kuDraw: display, sprite objects, packs, blits, presentation, primitives, text
-// and the geometric and row effects.
+// and the colour, geometric and row effects.
 #pragma once
 
 #include "ku/draw/core.h"
+#include "ku/draw/effects.h"
 #include "ku/draw/packs.h"
 #include "ku/draw/present.h"
 #include "ku/draw/text.h"

@@ -5,3 +5,4 @@
 #include "ku/headless/os.h"
 #include "ku/headless/present.h"
 #include "ku/headless/reset.h"
+#include "ku/headless/sound.h"

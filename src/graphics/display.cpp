@@ -11,6 +11,7 @@
 #include "graphics/sprites.h"
 #include "ku/draw/core.h"
 #include "ku/draw/text.h"
+#include "ku/sound.h"
 #include "ku/sound/midi.h"
 #include "ku/system.h"
 #include "platform/display_mode.h"
@@ -175,10 +176,10 @@ int Screen(int width, int height, int memory_type) {
   // 14. Pixel-format description of the back buffer.
   display.pixel = DerivePixelInfo(display.back_buffer->format());
 
-  // 15-16. Effect tables; the colour tables exist for 16-bit back buffers only (they index by
-  // 16-bit pixel value).
+  // 15-16. Effect tables; the tables indexed by 16-bit pixel value exist for 16-bit back
+  // buffers only, the thirds and random tables in every depth.
   BuildSineTable();
-  if (display.pixel.bits == 16) BuildColorTables(display.pixel);
+  BuildColorTables(display.pixel);
 
   // 17. Empty records 4 to 511, page viewer, presentation rectangles.
   for (int n = kFirstLoadable; n < kObjectCount; ++n) EmptyRecord(sprites.records[n]);
@@ -186,8 +187,10 @@ int Screen(int width, int height, int memory_type) {
   display.page_background = 0;
   SetPresentationRects();
 
-  // 18. The other subsystems. The sound device (kuSound::Init) is not built yet, so its start is
-  // left out here; the MIDI player starts.
+  // 18. The other subsystems. The sound device and the sound table's start state first (no
+  // device is no error: the game then runs silently), then the MIDI player.
+  kuSound::Init();
+  kuSound::ClearTable();
   kuSound::InitMidi();
   kuSystem::DisarmWaits();
   kuSystem::EndKeyCapture();

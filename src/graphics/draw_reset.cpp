@@ -1,5 +1,6 @@
 // Puts every kuDraw module back to its start values, for tests of games on the engine.
 #include "graphics/display.h"
+#include "graphics/effects/effect_frame.h"
 #include "graphics/effects/transform_state.h"
 #include "graphics/packs/pack_state.h"
 #include "graphics/primitives_state.h"
@@ -14,6 +15,7 @@ void ResetAll() {
   ResetPresentation();
   ResetTextState();
   ResetPrimitiveState();
+  effects::ResetRandomEffects();
   ResetTransformState();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ku/draw.h"
+#include "ku/sound.h"
 #include "ku/system.h"
 #include "platform/os.h"
 #include "platform/sjis.h"
@@ -149,7 +150,8 @@ int Quit() {
   shell.shutdown_done = 1;
   FreeCursor();
   kuDraw::FreeFonts();
-  // kuSound::Release: the sound engine, once it is built.
+  // The sound engine gives its buffers and the device back.
+  kuSound::Release();
   // Every sprite object, the surfaces and the display.
   kuDraw::ReleaseScreen();
   if (shell.instance_held) {

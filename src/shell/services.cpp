@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ku/sound.h"
 #include "ku/system.h"
 #include "platform/host_path.h"
 #include "platform/os.h"
@@ -70,8 +71,8 @@ int Error(const char* context, const char* message, int /*code*/) {
   text += " : ";
   text += message ? message : "";
   text = std::string(platform::sjis_cut(text, kTextBuffer - 1));
-  // kuSound::Beep, the sound engine's simple beep, is the system beep itself.
-  platform::os().beep();
+  // The sound engine's beep: a short tone through its device, the system beep without one.
+  kuSound::Beep();
   detail::run_message_box(platform::MessageBoxKind::Warning, kErrorTitle, text);
   shell.error_flag = 1;
   return 0;

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "ku/system.h"
-#include "platform/audio/audio_backend.h"
+#include "platform/os.h"
 #include "sound/midi_internal.h"
 #include "sound/sound_state.h"
 
@@ -14,6 +14,27 @@ platform::audio::Mixer& mixer() {
   // Never destroyed: a device left open at exit keeps rendering from it until the process ends.
   static platform::audio::Mixer* const the_mixer = new platform::audio::Mixer;
   return *the_mixer;
+}
+
+namespace {
+
+// The device record an open went through: closing goes back through the same one, even when a
+// test has switched backends in between.
+const platform::audio::AudioDeviceOps* opened_with = nullptr;
+
+}  // namespace
+
+bool open_device(platform::audio::OutputFormat* got) {
+  close_device();
+  const platform::audio::AudioDeviceOps& device = platform::os().audio;
+  if (!device.open || !device.open(&mixer(), got)) return false;
+  opened_with = &device;
+  return true;
+}
+
+void close_device() {
+  if (opened_with && opened_with->close) opened_with->close();
+  opened_with = nullptr;
 }
 
 SoundObject* object_in_use(int number) {
@@ -52,7 +73,7 @@ int Init() {
   // backend's default output. No device is no error: the game runs silently.
   if (sound.device_open) {
     drop_all_buffers();
-    platform::audio_device().close();
+    close_device();
     detail::MidiOutputClosed();
     sound.device_open = false;
   }
@@ -60,14 +81,15 @@ int Init() {
   // SelectFormat.
   mixer().reset_mix_format();
   platform::audio::OutputFormat format;
-  if (!platform::audio_device().open(&mixer(), &format)) {
+  if (!open_device(&format)) {
     sound.ready = 0;
     return 0;
   }
   // 4. No buffer handles yet.
   for (SoundObject& object : sound.objects)
     for (MixBuffer& m : object.mix) m.buffer = kNoBuffer;
-  sound.beep = kNoBuffer;
+  // The beep's tone is made now, so an error report later allocates nothing and beeps at once.
+  sound.beep = make_beep();
   sound.reloading = 0;
   sound.device_open = true;
   sound.ready = 1;
@@ -88,7 +110,7 @@ void Release() {
   // The names and settings stay for Restore; only the buffers and the device go.
   drop_all_buffers();
   if (sound.device_open) {
-    platform::audio_device().close();
+    close_device();
     detail::MidiOutputClosed();
   }
   sound.device_open = false;
@@ -147,10 +169,8 @@ int SelectFormat(int channels, int rate, int bits) {
 
 void Reset() {
   drop_all_buffers();
-  if (sound.device_open) {
-    platform::audio_device().close();
-    detail::MidiOutputClosed();
-  }
+  close_device();
+  detail::MidiOutputClosed();
   mixer().reset_mix_format();
   sound = SoundEngine{};
 }

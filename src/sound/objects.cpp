@@ -23,18 +23,8 @@ int free_slot() {
 }
 
 void copy_bounded(char* field, int size, const char* text) {
-  std::size_t n = 0;
-  const std::size_t limit = static_cast<std::size_t>(size - 1);
-  if (text) {
-    // Whole characters only: a double-byte pair is copied both bytes or not at all.
-    while (text[n] && n < limit) {
-      std::size_t step = platform::is_sjis_lead(static_cast<unsigned char>(text[n])) && text[n + 1] ? 2 : 1;
-      if (n + step > limit) break;
-      n += step;
-    }
-    std::memcpy(field, text, n);
-  }
-  field[n] = '\0';
+  // Whole characters only: a double-byte pair is copied both bytes or not at all.
+  platform::sjis_copy_name(field, static_cast<std::size_t>(size), text ? text : "");
 }
 
 bool pcm_format(const std::vector<std::uint8_t>& format, platform::audio::PcmFormat* out) {
@@ -136,7 +126,8 @@ int LoadObject(const char* name, int mix) {
 }
 
 void ReleaseObject(int number) {
-  if (!sound.ready) return;
+  // Not while the device is given back: Restore brings the object back as it was.
+  if (!usable()) return;
   SoundObject* object = object_in_use(number);
   if (!object) return;
   drop_buffers(*object);

@@ -13,17 +13,8 @@
 namespace kuSound {
 
 std::string upper_name(const char* name) {
-  std::string upper = name ? name : "";
   // Letters only; a double-byte character is left as it is (its trail byte may be a letter).
-  for (std::size_t i = 0; i < upper.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(upper[i]);
-    if (platform::is_sjis_lead(c) && i + 1 < upper.size()) {
-      ++i;
-    } else if (c >= 'a' && c <= 'z') {
-      upper[i] = static_cast<char>(c - 'a' + 'A');
-    }
-  }
-  return upper;
+  return platform::sjis_upper(name ? name : "");
 }
 
 bool PackFile::read(void* out, std::uint64_t bytes) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ku/sound.h"
+#include "platform/audio/audio_device.h"
 #include "platform/audio/mixer.h"
 
 namespace kuSound {
@@ -76,6 +77,12 @@ extern SoundEngine sound;
 // The one mixer: it outlives device openings (music sources stay attached to it).
 platform::audio::Mixer& mixer();
 
+// The backend's sound device (os().audio). open_device is false when the backend has none (its
+// fields are null) or the device cannot be opened; close_device closes what open_device opened
+// (through the same backend) and is harmless when nothing is open.
+bool open_device(platform::audio::OutputFormat* got);
+void close_device();
+
 // Whether operations may touch the device: ready and not given back by Release.
 inline bool usable() { return sound.ready && sound.device_open; }
 // The object behind a sound number, or null for a number outside 0-69 or not in use.
@@ -98,6 +105,8 @@ bool write_buffer(BufferId buffer, std::uint32_t offset, const std::uint8_t* dat
                   std::uint32_t bytes);
 // Gives the object's mix buffers back to the device and clears their handles.
 void drop_buffers(SoundObject& object);
+// The beep's tone in a buffer of its own (kNoBuffer when the device refuses it).
+BufferId make_beep();
 // Reloads every object in use under its number (Restore, SelectFormat).
 void reload_table();
 

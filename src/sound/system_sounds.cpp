@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/audio/audio_backend.h"
 #include "platform/os.h"
 #include "sound/sound_state.h"
 
@@ -19,6 +18,8 @@ constexpr int kBeepFrames = kBeepRate * 120 / 1000;
 constexpr int kBeepFade = kBeepRate * 5 / 1000;
 constexpr double kBeepHz = 880.0;
 constexpr double kBeepLevel = 0.25;
+
+}  // namespace
 
 BufferId make_beep() {
   BufferId buffer = mixer().create_buffer({1, kBeepRate, 16}, kBeepFrames * 2);
@@ -35,8 +36,6 @@ BufferId make_beep() {
   write_buffer(buffer, 0, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
   return buffer;
 }
-
-}  // namespace
 
 void Beep() {
   // Without a device the platform's own beep sounds instead.
@@ -58,7 +57,7 @@ void PlaySystem(const char* file) {
   Wave wave;
   platform::audio::PcmFormat format;
   if (ReadWave(file, &wave) == 0 && pcm_format(wave.format, &format) &&
-      platform::audio_device().open(&mixer(), nullptr)) {
+      open_device(nullptr)) {
     mixer().reset_mix_format();
     BufferId buffer = mixer().create_buffer(format, static_cast<std::uint32_t>(wave.samples.size()));
     if (buffer != kNoBuffer) {
@@ -74,7 +73,7 @@ void PlaySystem(const char* file) {
         platform::os().sleep_ms(10);
       mixer().release_buffer(buffer);
     }
-    platform::audio_device().close();
+    close_device();
   }
   if (had_device) Restore();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdint>
@@ -45,7 +46,9 @@ inline std::filesystem::path ProgramDirectoryForTest() {
   for (char& ch : name) {
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   }
-  auto dir = std::filesystem::temp_directory_path() / name;
+  // The process number keeps two runs of the suite at once (two checkouts, two builds) out of
+  // each other's folders.
+  auto dir = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   kuHeadless::set_program_directory(dir.string() + "/");
   return dir;

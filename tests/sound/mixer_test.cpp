@@ -95,6 +95,11 @@ TEST(Mixer, PositionCountsTheBytesMixedAndLoopingWraps) {
   mixer.set_position(id, 26);
   out = render(mixer, 1);
   EXPECT_FLOAT_EQ(out[0] * 32768.0f, 106.0f);
+  // A position past the end is the start.
+  mixer.set_position(id, 400);
+  EXPECT_EQ(mixer.position(id), 0u);
+  out = render(mixer, 1);
+  EXPECT_FLOAT_EQ(out[0] * 32768.0f, 100.0f);
 }
 
 TEST(Mixer, LockOfARangeThatWrapsHandsOutTwoRegions) {
@@ -185,6 +190,19 @@ TEST(Mixer, FrequencyIsClampedAndTakesFramesAtThatRate) {
   mixer.set_frequency(id, 96000);
   render(mixer, 100);
   EXPECT_EQ(mixer.position(id), 600u);
+  // Resampled, a buffer played once stops at its end and stands at 0 again.
+  render(mixer, 400);
+  EXPECT_FALSE(mixer.playing(id));
+  EXPECT_EQ(mixer.position(id), 0u);
+  // Looping at 3/4 of the rate, the fraction carries over each wrap, also one at the end of a
+  // period (14 frames end at 10.5): 100 output frames are 75 frames of a 10-frame buffer, so it
+  // stands at frame 5.
+  Mixer::BufferId loop = make(mixer, {1, kRate, 16}, pcm16(ramp(10)));
+  mixer.set_frequency(loop, 36000);
+  mixer.play(loop, true);
+  render(mixer, 14);
+  render(mixer, 86);
+  EXPECT_EQ(mixer.position(loop), 10u);
 }
 
 // Largest distortion (aliases, images, noise) of a rendered tone relative to the tone: the best
@@ -214,25 +232,47 @@ double distortion_db(const std::vector<float>& stereo, int channel, double hz, i
   return 10.0 * std::log10(rest / tone);
 }
 
-TEST(Mixer, ResampledToneHasNoAliasOrImageAboveMinus50Decibels) {
-  // A 1 kHz sine recorded at 22050 Hz, played at half and at three times that rate.
-  const int base = 22050;
+// A second of a sine of `hz` recorded at `rate`, looping so it plays whole periods.
+std::vector<int> sine_at(double hz, int rate) {
   std::vector<int> sine;
-  for (int i = 0; i < base; ++i)
-    sine.push_back(static_cast<int>(std::lround(16000.0 * std::sin(2.0 * M_PI * 1000.0 * i / base))));
-  for (double speed : {0.5, 3.0}) {
-    Mixer mixer;
-    mixer.set_output_rate(kRate);
-    Mixer::BufferId id = make(mixer, {1, base, 16}, pcm16(sine));
-    mixer.set_frequency(id, static_cast<std::uint32_t>(base * speed));
-    mixer.play(id, true);
-    std::vector<float> out = render(mixer, 16384);
-    double db = distortion_db(out, 0, 1000.0 * speed, kRate, 2048, 12000);
-    std::printf("tone at %.1fx: everything but the tone at %.1f dB\n", speed, db);
-    EXPECT_LT(db, -50.0) << "speed " << speed;
-    // The tone keeps its level.
-    EXPECT_NEAR(sound_test::peak(out, 4096, 20000), 16000 / 32768.0, 0.01) << "speed " << speed;
+  for (int i = 0; i < rate; ++i)
+    sine.push_back(static_cast<int>(std::lround(16000.0 * std::sin(2.0 * M_PI * hz * i / rate))));
+  return sine;
+}
+
+TEST(Mixer, ResampledToneHasNoAliasOrImageAboveMinus50Decibels) {
+  // Sines recorded at 22050 Hz, played at half and at three times that rate: 1 kHz, and 5 kHz,
+  // whose images a plain linear interpolation leaves at about -23 dB.
+  const int base = 22050;
+  for (double hz : {1000.0, 5000.0}) {
+    for (double speed : {0.5, 3.0}) {
+      Mixer mixer;
+      mixer.set_output_rate(kRate);
+      Mixer::BufferId id = make(mixer, {1, base, 16}, pcm16(sine_at(hz, base)));
+      mixer.set_frequency(id, static_cast<std::uint32_t>(base * speed));
+      mixer.play(id, true);
+      std::vector<float> out = render(mixer, 16384);
+      double db = distortion_db(out, 0, hz * speed, kRate, 2048, 12000);
+      std::printf("%.0f Hz tone at %.1fx: everything but the tone at %.1f dB\n", hz, speed, db);
+      EXPECT_LT(db, -50.0) << hz << " Hz, speed " << speed;
+      // The tone keeps its level.
+      EXPECT_NEAR(sound_test::peak(out, 4096, 20000), 16000 / 32768.0, 0.01) << hz << " Hz, speed " << speed;
+    }
   }
+}
+
+TEST(Mixer, ToneAboveTheOutputNyquistIsRemovedNotFoldedBack) {
+  // 9 kHz at 22050 Hz played at three times its rate is 27 kHz: above the 24 kHz an output of
+  // 48 kHz holds. Folded back it would sound at 21 kHz; the filter takes it out.
+  Mixer mixer;
+  mixer.set_output_rate(kRate);
+  Mixer::BufferId id = make(mixer, {1, 22050, 16}, pcm16(sine_at(9000.0, 22050)));
+  mixer.set_frequency(id, 3 * 22050);
+  mixer.play(id, true);
+  std::vector<float> out = render(mixer, 16384);
+  const double level_db = 20.0 * std::log10(sound_test::peak(out, 4096, 20000) / (16000 / 32768.0));
+  std::printf("27 kHz tone into 48 kHz: what is left at %.1f dB\n", level_db);
+  EXPECT_LT(level_db, -50.0);
 }
 
 TEST(Mixer, MusicSourcesAddIntoTheSameOutput) {
@@ -296,6 +336,20 @@ TEST(Mixer, MixFormatSetsChannelsDepthAndRateOfTheMix) {
     }
     mixer.release_buffer(t);
   }
+  // A mono mix at another rate than the buffer's: both sides go through the filter into the mean,
+  // so opposite sides cancel.
+  ASSERT_TRUE(mixer.set_mix_format({1, 24000, 16}));
+  std::vector<int> sides;
+  for (int i = 0; i < 4800; ++i) {
+    sides.push_back(8000);
+    sides.push_back(-8000);
+  }
+  Mixer::BufferId opposite = make(mixer, {2, kRate, 16}, pcm16(sides));
+  mixer.play(opposite, true);
+  out = render(mixer, 4800);
+  EXPECT_LT(sound_test::peak(out, 2000, 8000), 1.0f / 32768.0f);
+  mixer.release_buffer(opposite);
+
   mixer.reset_mix_format();
   EXPECT_EQ(mixer.mix_format().bits, 0);
   EXPECT_EQ(mixer.mix_format().rate, kRate);

@@ -135,7 +135,9 @@ TEST_F(ObjectsTest, EchoesComeEveryIntervalEachAttenuationQuieter) {
     EXPECT_NEAR(peak(left, begin, begin + 2400), 16000 / 32768.0 * expected[k], 1e-5) << "echo " << k;
     EXPECT_EQ(peak(left, begin + 2400, begin + 4800), 0.0f) << "after echo " << k;
     EXPECT_GT(std::fabs(left[begin]), 0.0f) << "echo " << k << " starts on time";
-    if (begin > 0) EXPECT_EQ(left[begin - 1], 0.0f);
+    if (begin > 0) {
+      EXPECT_EQ(left[begin - 1], 0.0f) << "echo " << k << " starts no earlier";
+    }
   }
   EXPECT_EQ(peak(left, 4 * 4800), 0.0f);
   EXPECT_EQ(object(n).echo_state, 0);
@@ -146,6 +148,13 @@ TEST_F(ObjectsTest, EchoesComeEveryIntervalEachAttenuationQuieter) {
   EXPECT_EQ(object(n).echo_state, 1);
   // The echo restart put every buffer back to full volume.
   for (int j = 0; j < 4; ++j) EXPECT_EQ(object(n).mix[j].volume, 0) << j;
+  // Stopping one buffer leaves the echo running; stopping them all ends it, and no echo follows.
+  kuSound::Stop(n, 0);
+  EXPECT_EQ(object(n).echo_state, 1);
+  kuSound::Stop(n, -1);
+  EXPECT_EQ(object(n).echo_state, 0);
+  for (int frame = 0; frame < 10; ++frame) kuSound::Echo(n, 100, 3, 6);
+  EXPECT_EQ(peak(render_frames(4800).left), 0.0f);
 }
 
 TEST_F(ObjectsTest, EchoPanSweepsTheEchoesBetweenLimits) {
@@ -283,7 +292,7 @@ TEST_F(ObjectsTest, LoadFailuresReportAndLeaveTheObjectFree) {
     const char* message;
   } cases[] = {
       {"missing.wav", "kuSound::LoadObject : WAVEリソースが見つかりません"},
-      {"abcdefghijklmnopqrstuvwxyz12345.wav", "kuSound::LoadObject : ファイル名またはリソース名が長すぎます"},
+      {"abcdefghijklmnopqrstuvwxyz1.wav", "kuSound::LoadObject : ファイル名またはリソース名が長すぎます"},
       {"adpcm.wav", "kuSound::LoadObject : サウンドバッファが生成できません"},
       {"empty.wav", "kuSound::LoadObject : サウンドバッファが生成できません"},
   };
@@ -335,6 +344,7 @@ TEST_F(ObjectsTest, ReleaseAndRestoreKeepTheTableAndTouchNothingBetween) {
   kuSound::Play(n, -1);
   kuSound::SetVolume(n, -20, -1);
   EXPECT_EQ(kuSound::LoadObject("c.wav", 1), -1);
+  kuSound::ReleaseObject(n);
   EXPECT_EQ(kuSound::GetPosition(n), 0u);
   EXPECT_EQ(object(n).mix[1].volume, -600);
   kuSound::Restore();

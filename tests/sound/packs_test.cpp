@@ -1,6 +1,7 @@
 // Sound packs: the packer's entries and the loader's scan, on good and hostile packs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,16 @@ TEST_F(PacksTest, HostilePacksFindNothingAndAllocateNothing) {
     b.insert(b.end(), 200, 'Q');
     b.insert(b.end(), good.begin(), good.end());
     cases.push_back({"name without zero byte", b});
+  }
+  // 128 name bytes without a zero, then the wanted name: the name field ends the scan, nothing
+  // after it is read as a name.
+  {
+    std::vector<std::uint8_t> b = good;
+    const std::string wanted = "SE01.WAV";
+    auto at = std::search(b.begin(), b.end(), wanted.begin(), wanted.end());
+    EXPECT_NE(at, b.end());
+    b.insert(at, 128, 'Q');
+    cases.push_back({"128 name bytes before the name", b});
   }
   start();
   for (const Case& c : cases) {

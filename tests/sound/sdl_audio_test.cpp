@@ -74,6 +74,35 @@ TEST_F(SdlAudioTest, ToneThroughTheDiskDriverIsInTheRecordedFile) {
   for (size_t i = start + 2 * frames; i < samples.size(); ++i) ASSERT_EQ(samples[i], 0.0f) << i;
 }
 
+TEST_F(SdlAudioTest, PlaySystemPlaysTheFileToItsEndThroughADeviceOfItsOwn) {
+  const std::string recording = path("system.raw").string();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+  // The device's rate, learnt from an opening given back at once (without a device held, the
+  // call opens one of its own and leaves nothing open: the recording stays as it played).
+  ASSERT_EQ(kuSound::Init(), 1);
+  const int rate = kuSound::mixer().output_rate();
+  kuSound::Reset();
+  const int frames = rate * 3 / 10;
+  std::vector<int> chime;
+  for (int i = 0; i < frames; ++i) chime.push_back(((i * 37) % 20000) - 10000);
+  write("chime.wav", wav_bytes(1, rate, 16, pcm16(chime)));
+  const std::uint32_t before = platform::os().clock_ms();
+  kuSound::PlaySystem(path("chime.wav").c_str());
+  EXPECT_GE(platform::os().clock_ms() - before, 300u);
+  EXPECT_FALSE(kuSound::sound.device_open);
+  std::vector<std::uint8_t> bytes = read_file(recording);
+  std::vector<float> samples(bytes.size() / 4);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 4);
+  size_t start = 0;
+  while (start < samples.size() && samples[start] == 0.0f) ++start;
+  ASSERT_LE(start + 2 * frames, samples.size()) << "the file did not play to its end";
+  for (int i = 0; i < frames; ++i) {
+    ASSERT_EQ(samples[start + 2 * i], chime[i] / 32768.0f) << "frame " << i;
+    ASSERT_EQ(samples[start + 2 * i + 1], chime[i] / 32768.0f) << "frame " << i;
+  }
+}
+
 TEST_F(SdlAudioTest, DummyDriverIsNoDevice) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   EXPECT_EQ(kuSound::Init(), 0);

@@ -16,6 +16,7 @@
 #include "ku/sound.h"
 #include "ku/system.h"
 #include "sound/sound_state.h"
+#include "support/temp_dir.h"
 
 namespace sound_test {
 
@@ -127,20 +128,12 @@ inline double gain_of(int hundredths) { return std::pow(10.0, hundredths / 2000.
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kuHeadless::select();
-    kuHeadless::reset();
-    kuSystem::ResetAllState();
-    kuSound::Reset();
-    std::string pattern = (std::filesystem::temp_directory_path() / "ku_sound_XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    dir_ = ::mkdtemp(buf.data());
-    kuHeadless::set_program_directory(dir_.string() + "/");
+    kuHeadless::reset_engine();
+    dir_ = temp_.path();
+    kuHeadless::set_program_directory(temp_.dir());
   }
-  void TearDown() override {
-    kuSound::Reset();
-    std::filesystem::remove_all(dir_);
-  }
+  // The device closes before the program directory goes.
+  void TearDown() override { kuSound::Reset(); }
 
   // Opens the headless device at `rate` and sets the table's start state, as the display set-up
   // does.
@@ -161,6 +154,7 @@ class SoundTest : public ::testing::Test {
     return boxes.empty() ? std::string() : boxes.back().text_sjis;
   }
 
+  test_support::TempDir temp_;
   std::filesystem::path dir_;
 };
 

@@ -84,6 +84,10 @@ TEST_F(StreamsTest, OnceOnlyStreamPlaysAllItsDataThenStopsAndRewinds) {
   int n = kuSound::LoadStream("six.wav", 0);
   ASSERT_EQ(n, 0);
   kuSound::Play(n, -1);
+  // The first call after the play fills the second half of the ring at once.
+  EXPECT_EQ(kuSound::Streaming(), 1);
+  EXPECT_EQ(object(n).stream.consumed, 64000u);
+  EXPECT_EQ(object(n).stream.chunk_start, 32000u);
   // 10 s of frame steps, counting the frames the ring played for.
   Stereo out;
   int played = 0;
@@ -129,6 +133,25 @@ TEST_F(StreamsTest, LoopedStreamIsSeamlessAndALoopOffsetPlaysTheIntroOnce) {
       if (++expected == frames) expected = c.loop_frame;
     }
   }
+}
+
+TEST_F(StreamsTest, RefillsComeInTimeWhenFrameStepsAreFarApart) {
+  // Steps of 0.8 s: the chunk written at 3.75 s of the ring ends at its end, and no step sees the
+  // play position inside it; the next step, after the wrap, sees the position below the one of
+  // the refill before and refills.
+  const int frames = 44000;  // 5.5 s
+  pack("loop.wav", named_frames(frames));
+  open_pack();
+  int n = kuSound::LoadStream("loop.wav", 0);
+  kuSound::PlayLoop(n, -1);
+  std::vector<float> left;
+  for (int step = 0; step < 25; ++step) {
+    ASSERT_EQ(kuSound::Streaming(), 1);
+    Stereo out = render_frames(6400);
+    left.insert(left.end(), out.left.begin(), out.left.end());
+  }
+  for (size_t t = 0; t < left.size(); ++t)
+    ASSERT_EQ(value(left[t]), named(static_cast<int>(t % frames))) << "frame " << t;
 }
 
 TEST_F(StreamsTest, TheLastOneToTwoChunksComeAsTwoHalves) {
@@ -198,6 +221,13 @@ TEST_F(StreamsTest, TwoStreamsInOnePackEachReadFromTheirOwnPosition) {
     ASSERT_EQ(value(out.left[t]), named(static_cast<int>((t + 37 * kStep) % 48000))) << "a at " << t;
     ASSERT_EQ(value(out.right[t]), -named(static_cast<int>(t % 44000))) << "b at " << t;
   }
+  // Started together, both are refilled in the same pass.
+  kuSound::Play(a, -1);
+  kuSound::Play(b, -1);
+  EXPECT_EQ(kuSound::Streaming(), 1);
+  EXPECT_EQ(object(a).stream.consumed, 64000u);
+  // b's 88000 bytes end in two halves of the 56000 left after the first chunk.
+  EXPECT_EQ(object(b).stream.consumed, 32000u + 28000u);
 }
 
 TEST_F(StreamsTest, StreamsComeBackAfterRestore) {

@@ -1,6 +1,7 @@
 // kuSound::ReadWave on files written by sox and espeak-ng, and on hostile files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -28,10 +29,24 @@ void* operator new(std::size_t size) {
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
+// The forms that return null instead of throwing (the surfaces allocate their pixels so) go
+// through the same malloc, so every delete below frees what its own new made.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return operator new(size, std::nothrow);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -162,6 +177,17 @@ TEST_F(WaveTest, ListChunksAndOddSizedChunksWithPadBytesAreSteppedOver) {
   ASSERT_EQ(kuSound::ReadWave(path("odd.wav").c_str(), &wave), 0);
   EXPECT_EQ(wave.samples.size(), samples);
   expect_plays_as_sox_decodes("odd.wav", 11025, 1);
+  // "data" before "fmt ": the search for it starts again at the first chunk.
+  std::vector<RiffChunk> data_first = chunks;
+  auto data = std::find_if(data_first.begin(), data_first.end(), [](const RiffChunk& c) { return c.id == "data"; });
+  RiffChunk moved = *data;
+  data_first.erase(data);
+  data_first.insert(data_first.begin(), moved);
+  write("data_first.wav", riff_of(data_first));
+  kuSound::Wave first;
+  ASSERT_EQ(kuSound::ReadWave(path("data_first.wav").c_str(), &first), 0);
+  EXPECT_EQ(first.samples, wave.samples);
+  EXPECT_EQ(first.format, wave.format);
 }
 
 TEST_F(WaveTest, SpeechFromEspeakLoadsWrittenToAFileAndToAPipe) {
@@ -204,7 +230,24 @@ TEST_F(WaveTest, HostileFilesGiveTheErrorAndAllocateNothingLarge) {
   cases.push_back({"not WAVE", with([](auto& b) { b[8] = 'A'; })});
   cases.push_back({"cut inside the header", with([](auto& b) { b.resize(30); })});
   cases.push_back({"cut before data", with([](auto& b) { b.resize(40); })});
-  cases.push_back({"fmt shorter than 16", with([](auto& b) { b[16] = 14; })});
+  // A "fmt " chunk of 14 bytes (no bits field), then "data".
+  {
+    std::vector<std::uint8_t> b;
+    put_id(b, "RIFF");
+    put32(b, 4 + 8 + 14 + 8 + 4);
+    put_id(b, "WAVE");
+    put_id(b, "fmt ");
+    put32(b, 14);
+    put16(b, 1);
+    put16(b, 1);
+    put32(b, 22050);
+    put32(b, 44100);
+    put16(b, 2);
+    put_id(b, "data");
+    put32(b, 4);
+    put32(b, 0x01000100);
+    cases.push_back({"fmt shorter than 16", b});
+  }
   cases.push_back({"fmt past the end", with([](auto& b) { b[16] = 0xF0; b[17] = 0xFF; b[18] = 0xFF; b[19] = 0x7F; })});
   cases.push_back({"block align 0", with([](auto& b) { b[32] = 0; b[33] = 0; })});
   cases.push_back({"no data chunk", with([](auto& b) { b[36] = 'x'; })});
@@ -227,6 +270,10 @@ TEST_F(WaveTest, HostileFilesGiveTheErrorAndAllocateNothingLarge) {
     b[36] = 0xFF;
     b[37] = 0xFF;  // extra size 65535 in a 22-byte chunk
     cases.push_back({"huge extra size", b});
+    // Larger than its chunk by a little, with the file going on after it.
+    b[36] = 12;
+    b[37] = 0;
+    cases.push_back({"extra size past its chunk", b});
   }
   // A non-PCM format too short to hold an extra size.
   cases.push_back({"non-PCM without extra size", with([](auto& b) { b[20] = 2; })});

@@ -20,9 +20,9 @@ void BuildSineTable() {
   }
 }
 
-void BuildColorTables(const PixelInfo& px) {
-  // Only 16-bit layouts fit the 65536-entry component table.
-  if (px.bits != 16) return;
+namespace {
+
+void build_pixel_tables(const PixelInfo& px) {
   const int place[3] = {px.place_r, px.place_g, px.place_b};
 
   for (std::uint32_t r = 0; r <= px.max_r; ++r) {
@@ -62,9 +62,17 @@ void BuildColorTables(const PixelInfo& px) {
       }
     }
   }
+  tables.built_16bit = true;
+}
+
+}  // namespace
+
+void BuildColorTables(const PixelInfo& px) {
+  // Only 16-bit layouts fit the 65536-entry component table.
+  if (px.bits == 16) build_pixel_tables(px);
   for (int n = 0; n < 94; ++n) tables.thirds[n] = static_cast<std::uint16_t>(n / 3);
   for (std::uint8_t& v : tables.random) v = static_cast<std::uint8_t>(std::rand() % 3);
-  tables.built_16bit = true;
+  tables.built_shared = true;
 }
 
 }  // namespace kuDraw

@@ -22,6 +22,7 @@ struct EffectTables {
   std::uint8_t random[10000];
   std::int32_t sine[450];
   bool built_16bit;  // the 16-bit tables hold values (otherwise all zero)
+  bool built_shared; // the thirds and random tables, which every depth has, hold values
 };
 
 extern EffectTables tables;
@@ -31,7 +32,9 @@ void ResetEffectTables();
 // Sine table: sin(2 pi i / 360) x 360 truncated, i = 0..449; built in every depth.
 void BuildSineTable();
 // Component, cross-fade, additive, subtractive, thirds and random tables, in that order, for a
-// 16-bit pixel format; the random table draws on std::rand.
+// 16-bit pixel format; for other formats only the thirds and random tables, which do not depend
+// on the pixel layout, so the effects draw the same picture (and the same random sequence) in
+// every depth. The random table draws on std::rand.
 void BuildColorTables(const PixelInfo& pixel);
 
 }  // namespace kuDraw

@@ -442,15 +442,15 @@ bool Mixer::lock(BufferId id, std::uint32_t offset, std::uint32_t bytes, LockedR
 }
 
 void Mixer::unlock(BufferId id, const LockedRegions& regions) {
-  Voice* v = nullptr;
-  {
-    std::lock_guard<std::mutex> guard(mutex_);
-    v = find(id);
-  }
+  std::unique_lock<std::mutex> guard(mutex_);
+  Voice* v = find(id);
   if (!v) return;
-  // Decoded outside the render lock: only the engine's thread creates, releases and writes
-  // buffers, and what it writes is not what is being played (a stream refills the part of its
-  // ring that has been played), so the render thread never reads a frame being decoded.
+  // A buffer that is not playing is decoded outside the render lock, so a large load never holds
+  // up a period: only the engine's thread creates, starts, releases and writes buffers, so it
+  // cannot start meanwhile. A playing one (a stream's ring being refilled) is decoded under the
+  // lock: its filter reads a few frames on either side of the play position, which may reach
+  // into the region just written.
+  if (!v->playing) guard.unlock();
   const std::uint8_t* base = v->raw.data();
   auto inside = [&](const std::uint8_t* p, std::uint32_t n) {
     return p && n && p >= base && n <= v->bytes && static_cast<std::uint32_t>(p - base) <= v->bytes - n;

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "ku/headless/sound.h"
-#include "platform/audio/audio_backend.h"
 #include "platform/audio/mixer.h"
+#include "platform/headless/headless_backend.h"
 
 namespace platform::headless {
 
@@ -17,7 +17,9 @@ struct AudioState {
 };
 AudioState audio_state;
 
-bool open(audio::Mixer* mixer, audio::OutputFormat* got) {
+}  // namespace
+
+bool audio_open(audio::Mixer* mixer, audio::OutputFormat* got) {
   audio_state.mixer = nullptr;
   if (!audio_state.present || !mixer) return false;
   mixer->set_output_rate(audio_state.rate);
@@ -27,23 +29,11 @@ bool open(audio::Mixer* mixer, audio::OutputFormat* got) {
   return true;
 }
 
-void close() { audio_state.mixer = nullptr; }
+void audio_close() { audio_state.mixer = nullptr; }
 
 // Rendering happens on the test's own thread: there is nothing to lock against.
-void lock() {}
-void unlock() {}
-
-}  // namespace
-
-const audio::AudioDeviceOps& audio_device() {
-  static const audio::AudioDeviceOps ops{
-      .open = open,
-      .close = close,
-      .lock = lock,
-      .unlock = unlock,
-  };
-  return ops;
-}
+void audio_lock() {}
+void audio_unlock() {}
 
 // Back to a present device at 48000 Hz, closed (the engine's sound reset closes its side).
 void reset_audio() { audio_state = AudioState{}; }

@@ -1,10 +1,12 @@
 // SDL audio output: the mixer renders each period in SDL's audio callback, on SDL's thread.
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <cstring>
 
-#include "platform/audio/audio_backend.h"
 #include "platform/audio/mixer.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace platform::sdl {
 
@@ -37,15 +39,36 @@ int preferred_rate() {
   return 48000;
 }
 
-void close() {
+// ALSA's library prints its own errors on stderr while SDL looks for a device ("cannot find
+// card '0'" on a machine without a sound card), where a program without sound says nothing. Its
+// error handler is set to a silent one before SDL opens it: SDL's own loading of the library
+// then finds this instance, which stays loaded.
+void silent_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_alsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!library) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler")))
+    set(silent_alsa_error);
+}
+
+}  // namespace
+
+void audio_close() {
   if (output.device == 0) return;
   SDL_CloseAudioDevice(output.device);
   output = AudioOutput{};
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool open(audio::Mixer* mixer, audio::OutputFormat* got) {
-  close();
+bool audio_open(audio::Mixer* mixer, audio::OutputFormat* got) {
+  audio_close();
+  quiet_alsa();
   if (!mixer || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   // SDL's dummy driver plays into nothing at no pace: that is no device, and the game runs
   // silently as on a machine without sound.
@@ -74,24 +97,12 @@ bool open(audio::Mixer* mixer, audio::OutputFormat* got) {
   return true;
 }
 
-void lock() {
+void audio_lock() {
   if (output.device) SDL_LockAudioDevice(output.device);
 }
 
-void unlock() {
+void audio_unlock() {
   if (output.device) SDL_UnlockAudioDevice(output.device);
-}
-
-}  // namespace
-
-const audio::AudioDeviceOps& audio_device() {
-  static const audio::AudioDeviceOps ops{
-      .open = open,
-      .close = close,
-      .lock = lock,
-      .unlock = unlock,
-  };
-  return ops;
 }
 
 }  // namespace platform::sdl

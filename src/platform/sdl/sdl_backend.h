@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/audio/audio_device.h"
 #include "platform/surface/surface.h"
 #include "platform/view.h"
 
@@ -32,5 +33,11 @@ void wait_vertical_blank();
 bool set_display_mode(int width, int height, int bits);
 void restore_display_mode();
 bool show_on_desktop(int width, int height);
+
+// Sound device (sdl_audio.cpp): SDL audio output mixing in SDL's callback.
+bool audio_open(audio::Mixer* mixer, audio::OutputFormat* got);
+void audio_close();
+void audio_lock();
+void audio_unlock();
 
 }  // namespace platform::sdl

@@ -625,8 +625,13 @@ const Os& operations() {
       .set_display_mode = set_display_mode,
       .restore_display_mode = restore_display_mode,
       .show_on_desktop = show_on_desktop,
-      // No sound device yet: its fields stay null and the engine runs silently.
-      .audio = {},
+      .audio =
+          {
+              .open = audio_open,
+              .close = audio_close,
+              .lock = audio_lock,
+              .unlock = audio_unlock,
+          },
   };
   return record;
 }
