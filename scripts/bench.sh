@@ -26,6 +26,7 @@ echo "== Benchmarks (random interleaving, $reps repetitions, medians)"
 for program in "$b"/bench_*; do
   name=$(basename "$program")
   [[ $name == bench_first_frame ]] && continue
+  [[ -f $program && -x $program ]] || continue  # (files the benchmarks write there, e.g. a pack)
   echo "--- $name"
   # From the build directory, as the game runs: its map is read from the working directory.
   (cd "$b" && run_under_x "./$name" --benchmark_enable_random_interleaving=true \
