@@ -16,4 +16,11 @@ echo "== Sanitizer build (ASan + UBSan)"
 ./scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKU_SANITIZE=ON -DKU_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan -LE window --output-on-failure -j "$jobs"
+echo "== The real program under ASan + UBSan in a real window (Xvfb)"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+  ctest --test-dir build-asan -R '^window\.(game_plays|shell_signals)$' --output-on-failure
+echo "== Fuzz harnesses (coverage-guided, ASan + UBSan), a fixed number of executions each"
+./scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKU_FUZZ=ON
+ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
 echo "== All tests passed"

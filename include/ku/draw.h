@@ -1,5 +1,5 @@
-// The graphics engine kuDraw: display, sprite objects, packs, blits, presentation, primitives, text
-// and the colour, geometric and row effects.
+// The graphics engine kuDraw: display, sprite objects, packs, blits, presentation, primitives,
+// text and the colour, geometric, region and row effects.
 #pragma once
 
 #include "ku/draw/core.h"

@@ -1,10 +1,12 @@
 // World map and rooms: reading the tile map, drawing the rooms, room changes and the scroll.
 #include "game/world.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "game/bootstrap.h"
 #include "game/companions.h"
@@ -28,6 +30,11 @@ constexpr int kChipsDown = kRoomHeight / kChipSize;   // 72
 class MapText {
  public:
   explicit MapText(std::FILE* file) : file_(file) {}
+  // Steps over a UTF-8 byte-order mark at the start, which some editors write.
+  void skip_byte_order_mark() {
+    if (peek() < 0 || len_ - pos_ < 3) return;
+    if (std::memcmp(buf_ + pos_, "\xEF\xBB\xBF", 3) == 0) pos_ += 3;
+  }
   // The next character, or -1 at the end of the file.
   int peek() {
     if (pos_ == len_) {
@@ -156,6 +163,7 @@ void scroll_step(float dt) {
 
 int map_read(std::FILE* file) {
   MapText text(file);
+  text.skip_byte_order_mark();
 
   // Cells are filled in row-major order. Once the numbers run out (end of file, or text that is
   // not a number), every remaining cell repeats the last number read; with none read at all the
@@ -172,7 +180,7 @@ int map_read(std::FILE* file) {
     any = true;
   }
   if (any) {
-    for (int k = read; k < total; ++k) cells[k] = last;
+    std::fill(cells + read, cells + total, last);
   }
   return read;
 }
@@ -199,8 +207,13 @@ void rooms_prerender() {
 void map_load() {
   if (world.map_loaded) return;
   world.map_loaded = true;
-  // The map lies in the working directory, not beside the program.
-  if (std::FILE* file = std::fopen("map_data.txt", "r")) {
+  // The map lies in the working directory, not beside the program. Only a regular file is read:
+  // a FIFO or a device there would block the first frame, or never end.
+  std::error_code error;
+  const auto status = std::filesystem::status("map_data.txt", error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    kuSystem::Error("map_load", "map_data.txt が通常のファイルではありません", 0);
+  } else if (std::FILE* file = std::fopen("map_data.txt", "r")) {
     map_read(file);
     std::fclose(file);
   }

@@ -3,11 +3,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 #include <optional>
 #include <vector>
@@ -183,6 +185,31 @@ std::FILE* open_file(std::string_view engine_path, const char* mode) {
   for (const char* p = mode; p && *p; ++p)
     if (*p != 't') host_mode.push_back(*p);
   return std::fopen(host_path(engine_path).c_str(), host_mode.c_str());
+}
+
+bool directory_writable(const std::string& host_dir) {
+  if (::access(host_dir.empty() ? "." : host_dir.c_str(), W_OK | X_OK) == 0) return true;
+  // Only a refusal says so; a directory that does not exist (yet) is not known to be read-only.
+  return errno != EROFS && errno != EACCES && errno != EPERM;
+}
+
+std::string user_data_directory() {
+  // The base directory specification: an XDG_DATA_HOME that is not absolute is to be ignored.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.local/share";
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+    return std::string(pw->pw_dir) + "/.local/share";
+  return {};
+}
+
+bool make_parent_directories(const std::string& host_file) {
+  const std::size_t slash = host_file.rfind('/');
+  if (slash == std::string::npos || slash == 0) return true;
+  std::error_code error;
+  std::filesystem::create_directories(host_file.substr(0, slash), error);
+  return !error;
 }
 
 }  // namespace platform

@@ -16,6 +16,17 @@ std::string host_path(std::string_view engine_path);
 // std::fopen on host_path(engine_path); the mode's 't' (text) is accepted and dropped.
 std::FILE* open_file(std::string_view engine_path, const char* mode);
 
+// Whether new files can be made in a host directory ("" is the working directory): false on a
+// read-only file system or without write permission; true for a directory that does not exist.
+bool directory_writable(const std::string& host_dir);
+
+// The user's data directory for programs: $XDG_DATA_HOME, else ~/.local/share; "" when there is
+// no home directory either.
+std::string user_data_directory();
+
+// Makes the missing directories above a host file path. False when one cannot be made.
+bool make_parent_directories(const std::string& host_file);
+
 // Creates each missing folder of a directory path, from the top down. False when one cannot be made.
 bool make_directories(std::string_view engine_dir);
 

@@ -215,6 +215,8 @@ struct Os {
   // (to clock_ms with no margin), and the sleep is recorded in milliseconds as sleep_ms's are.
   void (*sleep_until)(std::uint32_t clock_ms, std::uint32_t margin_us);
   void (*set_fine_timer)(bool on);
+  // The seed of the random-number generator: the calendar time in seconds.
+  std::uint32_t (*random_seed)();
 
   // Modal message box, texts in Shift-JIS. A Warning answers Ok, a Question Yes or No.
   MessageBoxAnswer (*message_box)(MessageBoxKind kind, std::string_view title_sjis,
@@ -275,7 +277,9 @@ namespace headless {
 const Os& operations();
 }
 
-// The backend in use: chosen at the first call by KU_BACKEND ("sdl", the default, or "headless").
+// The backend in use: chosen at the first call by KU_BACKEND ("sdl", the default, or "headless");
+// KU_REPLAY=FILE chooses the headless backend answering from a recording, KU_RECORD=FILE records
+// the chosen one (platform/replay.h).
 const Os& os();
 Backend backend();
 // Switch to another backend (tests outside the environment; the headless controls use it).

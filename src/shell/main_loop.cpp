@@ -8,6 +8,7 @@
 #include "ku/sound.h"
 #include "ku/system.h"
 #include "platform/os.h"
+#include "platform/replay.h"
 #include "platform/sjis.h"
 #include "shell/shell_internal.h"
 #include "sound/midi_internal.h"
@@ -220,7 +221,7 @@ bool Start(int argc, char** argv, GameHooks hooks) {
   }
   // Our windows are ordinary, never topmost: window option 1 asks for nothing more.
 
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  std::srand(platform::os().random_seed());
   EnableIME(0);
   if (hooks.bootstrap != nullptr) hooks.bootstrap();
   ResetTimer();
@@ -253,7 +254,8 @@ int Main(int argc, char** argv, GameHooks hooks) {
   while (RunLoopOnce()) {
   }
   platform::os().stop();
-  return 0;
+  // 1 when a replay (KU_REPLAY) did not give the recorded frames.
+  return platform::replay::exit_status();
 }
 
 }  // namespace kuSystem

@@ -1,8 +1,10 @@
 // System services: error reporter, message and question boxes, debug log, integer files, date and
 // time, disk and memory, version, colour depth and its full-screen offer, input-method switch.
+#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "ku/sound.h"
@@ -19,6 +21,7 @@ namespace {
 struct Services {
   int ime_flag = 0;
   std::string command_line;
+  bool log_failure_said = false;  // a log line that could not be written was reported on stderr
 };
 Services services;
 
@@ -100,8 +103,40 @@ int Question(const char* format, ...) {
   return answer == platform::MessageBoxAnswer::Yes ? 1 : 0;
 }
 
+namespace {
+
+// Opens a file the engine writes under GetPath(1), making the program's folder under the user's
+// data directory when that is where it goes and it does not exist yet. A failure is said on
+// stderr: the caller goes on without the file, but the user learns where and why.
+std::FILE* open_for_writing(const std::string& engine_path, const char* mode,
+                            const bool* said = nullptr) {
+  std::FILE* file = platform::open_file(engine_path, mode);
+  if (file == nullptr && detail::make_user_data_folder())
+    file = platform::open_file(engine_path, mode);
+  if (file == nullptr && !(said && *said)) {
+    const int error = errno;
+    std::fprintf(stderr, "%s: %s\n", platform::sjis_to_utf8(engine_path).c_str(),
+                 std::strerror(error));
+  }
+  return file;
+}
+
+}  // namespace
+
 int Log(const char* format, ...) {
+  // The log lies in the working directory; an installed game runs in its read-only program
+  // directory, and then it goes to the data directory beside the settings.
   std::FILE* file = platform::open_file("DEBUG.TXT", "at");
+  if (file == nullptr) {
+    const int error = errno;
+    // Said once: a game may log every frame.
+    bool* said = &services.log_failure_said;
+    if (!platform::directory_writable(""))
+      file = open_for_writing(std::string(GetPath(1)) + "DEBUG.TXT", "at", said);
+    else if (!*said)
+      std::fprintf(stderr, "DEBUG.TXT: %s\n", std::strerror(error));
+    *said = true;
+  }
   if (file == nullptr) return 0;
   std::va_list args;
   va_start(args, format);
@@ -116,9 +151,14 @@ int Log(const char* format, ...) {
 void WriteInt(const char* file_name, int value) {
   std::string dir = GetPath(1);
   // A data-directory mirror that does not exist yet is made first (folders named inside the file
-  // name are not); the value replaces the old one whole or not at all.
+  // name are not); the value replaces the old one whole or not at all. A failure is said on
+  // stderr: the game goes on without the file, but the user learns where and why.
   platform::make_directories(dir);
-  platform::replace_file(dir + (file_name ? file_name : ""), std::to_string(value));
+  const std::string path = dir + (file_name ? file_name : "");
+  if (!platform::replace_file(path, std::to_string(value))) {
+    const int error = errno;
+    std::fprintf(stderr, "%s: %s\n", platform::sjis_to_utf8(path).c_str(), std::strerror(error));
+  }
 }
 
 int ReadInt(const char* file_name) {

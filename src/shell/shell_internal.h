@@ -18,6 +18,9 @@ void reset_timing();
 void reset_joysticks();
 void reset_services();
 void reset_paths();
+// When GetPath(1) is the program's folder under the user's data directory (the program's own
+// directory being read-only), makes that folder; false when it is not the case or fails.
+bool make_user_data_folder();
 
 // Runs one engine message box (texts in Shift-JIS) with the cursor shown while it is open.
 platform::MessageBoxAnswer run_message_box(platform::MessageBoxKind kind, const char* title,

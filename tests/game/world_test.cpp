@@ -1,4 +1,6 @@
 // Scenarios of the world: the map file, the room pictures, room changes, slots and the scroll.
+#include <sys/stat.h>
+
 #include <array>
 #include <climits>
 #include <cstring>
@@ -282,6 +284,10 @@ TEST(MapFile, ShortFilesRepeatTheirLastNumberAndTextThatIsNotANumberEndsTheMap) 
       {"not_a_number", "7 x 9", 1, {7, 7, 7}, 7},
       {"sign_alone", "4 - 9", 1, {4, 4, 4}, 4},
       {"beyond_int", "99999999999 -99999999999", 2, {INT_MAX, INT_MIN, INT_MIN}, INT_MIN},
+      // Saved by an editor with a UTF-8 byte-order mark: the mark is not part of the numbers.
+      {"byte_order_mark", "\xEF\xBB\xBF" "8 -2 6", 3, {8, -2, 6}, 6},
+      {"byte_order_mark_alone", "\xEF\xBB\xBF", 0, {0, 0, 0}, 0},
+      {"mark_not_at_the_start", "5 \xEF\xBB\xBF 6", 1, {5, 5, 5}, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -374,6 +380,25 @@ TEST_P(MapLoad, TheRoomsAreDrawnOnTheFirstFrameFromWhatTheFileHolds) {
   }
   // The current room shows inside the frame, its top-left corner at (16, 12).
   EXPECT_EQ(pixel(16 + 200, 12 + 300), sc.file_text == nullptr ? chip0 : 0u);
+}
+
+// A FIFO named map_data.txt would block the first frame (opening it waits for a writer, and
+// Escape is never read): it is refused with an error and the rooms are drawn from chip 0.
+TEST_F(GameTest, AMapThatIsNotARegularFileIsRefused) {
+  TempDir pictures_dir, work_dir;
+  write_fixture_pictures(pictures_dir.path());
+  kuHeadless::set_program_directory(pictures_dir.path().string() + "/");
+  const std::string fifo = (work_dir.path() / "map_data.txt").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  WorkingDir in(work_dir.path());
+  kuHeadless::clear_message_boxes();
+  start_and_first_frame();
+  ASSERT_TRUE(world.map_loaded);
+  ASSERT_EQ(kuHeadless::message_boxes().size(), 1u);
+  EXPECT_EQ(kuHeadless::message_boxes()[0].text_sjis,
+            "map_load : map_data.txt が通常のファイルではありません");
+  EXPECT_EQ(world.map_data[200][300], 0);
+  EXPECT_EQ(room_pixel(2, 3, 400, 300), pixel_of_rgb(0x6a, 0xbe, 0x30));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MapLoad,

@@ -1,5 +1,7 @@
 // The SDL backend without a display: the offscreen video driver, pushed events, virtual joysticks.
 #include <gtest/gtest.h>
+
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
@@ -875,15 +877,20 @@ using platform::MessageBoxKind;
 using platform::sdl::DrawnBox;
 
 // Input scripted into the drawn box once it is up.
-enum class Input { Enter, Escape, Space, KeyY, KeyN, Left, Right, Tab, ClickFirst, ClickLast, DragOff, Close, Quit };
+enum class Input {
+  Enter, Escape, Space, KeyY, KeyN, Left, Right, Tab, ClickFirst, ClickLast, DragOff, Close, Quit,
+  // The auto-repeat of a key held down since before the box.
+  HeldEnter, HeldKeyY
+};
 
 void push_input(const DrawnBox& box, Input input) {
   SDL_Event e{};
-  auto key = [&](SDL_Keycode sym) {
+  auto key = [&](SDL_Keycode sym, Uint8 repeat = 0) {
     e = {};
     e.type = SDL_KEYDOWN;
     e.key.windowID = box.window_id;
     e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat;
     e.key.keysym.sym = sym;
     SDL_PushEvent(&e);
   };
@@ -902,6 +909,8 @@ void push_input(const DrawnBox& box, Input input) {
   };
   switch (input) {
     case Input::Enter: key(SDLK_RETURN); break;
+    case Input::HeldEnter: for (int i = 0; i < 3; ++i) key(SDLK_RETURN, 1); break;
+    case Input::HeldKeyY: key(SDLK_y, 1); break;
     case Input::Escape: key(SDLK_ESCAPE); break;
     case Input::Space: key(SDLK_SPACE); break;
     case Input::KeyY: key(SDLK_y); break;
@@ -945,7 +954,9 @@ TEST_F(SdlBackend, DrawnMessageBoxAnswersByKeysAndClicks) {
       {MessageBoxKind::Question, {Input::DragOff, Input::ClickLast}, MessageBoxAnswer::No},
       {MessageBoxKind::Question, {Input::DragOff, Input::Enter}, MessageBoxAnswer::Yes},
       {MessageBoxKind::Question, {Input::Close}, MessageBoxAnswer::No},
-      {MessageBoxKind::Question, {Input::Quit}, MessageBoxAnswer::No},
+      {MessageBoxKind::Question, {Input::HeldEnter, Input::Escape}, MessageBoxAnswer::No},
+      {MessageBoxKind::Question, {Input::Right, Input::HeldEnter, Input::Enter}, MessageBoxAnswer::No},
+      {MessageBoxKind::Question, {Input::HeldKeyY, Input::KeyN}, MessageBoxAnswer::No},
       {MessageBoxKind::Warning, {Input::Enter}, MessageBoxAnswer::Ok},
       {MessageBoxKind::Warning, {Input::Escape}, MessageBoxAnswer::Ok},
       {MessageBoxKind::Warning, {Input::ClickFirst}, MessageBoxAnswer::Ok},
@@ -965,14 +976,71 @@ TEST_F(SdlBackend, DrawnMessageBoxAnswersByKeysAndClicks) {
     EXPECT_EQ(err, "") << "not the drawn box";
     EXPECT_EQ(answer, c.answer) << static_cast<int>(c.inputs.front());
     EXPECT_EQ(button_count, c.kind == MessageBoxKind::Question ? 2u : 1u);
-    // Only the quit request outlives the box, for the message loop.
-    std::vector<Event> left = drain();
-    bool quit = c.inputs.back() == Input::Quit;
-    ASSERT_EQ(left.size(), quit ? 1u : 0u);
-    if (quit) {
-      EXPECT_EQ(left[0].kind, EventKind::Quit);
-    }
+    EXPECT_EQ(drain().size(), 0u) << "the box took every event addressed to it";
   }
+}
+
+// A quit request (SDL's own for SIGINT and SIGTERM, ours for SIGHUP) while a box is open closes it
+// with its last button; it outlives the box for the message loop, and no later box opens: an
+// unattended program ends instead of waiting at each of a row of error boxes.
+TEST_F(SdlBackend, QuitRequestClosesTheBoxAndNoLaterBoxOpens) {
+  struct Case {
+    const char* name;
+    int signal;  // 0: SDL's quit event itself
+    const char* said;
+  } cases[] = {
+      {"SIGTERM", SIGTERM, ""},
+      {"SIGINT", SIGINT, ""},
+      {"SIGHUP", SIGHUP, "hang-up signal (SIGHUP): ending\n"},
+      {"quit event", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A fresh start: the request belongs to one run of the backend.
+    os().stop();
+    std::string error;
+    ASSERT_TRUE(os().start(&error)) << error;
+    open_window();
+    drain();
+    platform::sdl::drawn_box_testing().without_display = true;
+    int opened = 0;
+    platform::sdl::drawn_box_testing().opened = [&](const DrawnBox& box) {
+      ++opened;
+      if (c.signal) std::raise(c.signal);
+      else push_input(box, Input::Quit);
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(os().message_box(MessageBoxKind::Question, "メッセージ", "続けますか？"),
+              MessageBoxAnswer::No);
+    EXPECT_EQ(os().message_box(MessageBoxKind::Warning, "エラー発生", "読み込めません"),
+              MessageBoxAnswer::Ok);
+    EXPECT_EQ(os().message_box(MessageBoxKind::Question, "メッセージ", "続けますか？"),
+              MessageBoxAnswer::No);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    EXPECT_EQ(opened, 1) << "a box opened after the quit request";
+    std::vector<Event> left = drain();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].kind, EventKind::Quit);
+  }
+}
+
+// A quit request that came before any box (a signal during the start-up) keeps every box shut.
+TEST_F(SdlBackend, QuitRequestBeforeABoxKeepsItShut) {
+  open_window();
+  drain();
+  platform::sdl::drawn_box_testing().without_display = true;
+  int opened = 0;
+  platform::sdl::drawn_box_testing().opened = [&](const DrawnBox& box) {
+    ++opened;
+    push_input(box, Input::Enter);
+  };
+  std::raise(SIGTERM);
+  EXPECT_EQ(os().message_box(MessageBoxKind::Question, "メッセージ", "続けますか？"),
+            MessageBoxAnswer::No);
+  EXPECT_EQ(opened, 0);
+  std::vector<Event> left = drain();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].kind, EventKind::Quit);
 }
 
 // The text is drawn in Japanese glyphs, long lines wrap, and what comes for the game's window

@@ -86,6 +86,32 @@ TEST(Font, CellHeightAndFullWidthAdvances) {
   EXPECT_EQ(open_font(gothic(16)), font);
 }
 
+// Text turned a tenth of a degree each frame asks for a new font every frame: the cache keeps
+// the fonts used most recently and lets the others go, so memory stays flat.
+TEST(Font, CacheKeepsOnlyTheFontsUsedMostRecently) {
+  reset_fonts();
+  std::weak_ptr<Font> first = open_font(gothic(16));
+  ASSERT_FALSE(first.expired());
+  std::shared_ptr<Font> hot = open_font(gothic(20));
+  for (int angle = 1; angle <= 3600; ++angle) {
+    FontRequest turned = gothic(16);
+    turned.escapement = angle;
+    ASSERT_TRUE(open_font(turned));
+    // Asked for again every frame, this font stays the same object throughout.
+    ASSERT_EQ(open_font(gothic(20)), hot) << angle;
+    ASSERT_LE(cached_font_count(), kMaxCachedFonts);
+  }
+  EXPECT_EQ(cached_font_count(), kMaxCachedFonts);
+  // The first font, unused since, is gone; a new request opens it afresh.
+  EXPECT_TRUE(first.expired());
+  // One of the last turned fonts is still the cached one.
+  FontRequest last = gothic(16);
+  last.escapement = 3600;
+  std::weak_ptr<Font> recent = open_font(last);
+  EXPECT_EQ(open_font(last), recent.lock());
+  reset_fonts();
+}
+
 TEST(Font, GlyphsAreMonochrome) {
   auto s = Surface::create(64, 32, PixelFormat::xrgb8888(), Placement::System);
   DrawingContext* dc = nullptr;

@@ -1,6 +1,7 @@
 // artgen: draws the game's pictures and builds the world map from the sources under assets/.
 //   artgen <assets dir> <output dir> [--preview <dir>]
-// writes <output dir>/BMP/*.bmp and <output dir>/map_data.txt (plus a chip catalogue used by tests);
+// writes <output dir>/BMP/*.bmp and <output dir>/map_data.txt (plus a chip catalogue used by tests
+// and the desktop icon, artgen/picopoko.xpm);
 // with --preview also every room as the game draws it and the whole world at a quarter of its size.
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "bmp_writer.h"
+#include "icon.h"
 #include "palette.h"
 #include "pixel_grid.h"
 #include "sheets.h"
@@ -157,6 +159,10 @@ int main(int argc, char** argv) {
   }
   if (!world.write_map((out / "map_data.txt").string(), error) ||
       !world.write_catalogue((out / "artgen" / "map_chips.txt").string(), error)) {
+    std::fprintf(stderr, "artgen: %s\n", error.c_str());
+    return 1;
+  }
+  if (!write_xpm((out / "artgen" / "picopoko.xpm").string(), make_icon(), error)) {
     std::fprintf(stderr, "artgen: %s\n", error.c_str());
     return 1;
   }

@@ -23,7 +23,8 @@ void set_clock(std::uint32_t ms);
 void advance_clock(std::uint32_t ms);
 std::uint32_t clock();
 void set_spin_reads_per_ms(int reads_per_ms);
-// Every sleep asked for, in order (0 for a yield).
+// The sleeps asked for, in order (0 for a yield): every one since the reset, or at least the
+// last 4096 of them in a long run.
 const std::vector<std::uint32_t>& sleeps();
 bool fine_timer();
 

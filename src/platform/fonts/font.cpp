@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <map>
 #include <utility>
 
@@ -35,10 +36,37 @@ struct Face {
   }
 };
 
+// Fonts asked for recently, the most recent first. A game that turns or sizes its text asks for
+// a new font nearly every frame; only the last kMaxCachedFonts are kept, so memory stays flat.
+// A font dropped here lives on while a caller still holds it.
+struct FontCache {
+  std::list<std::shared_ptr<Font>> recent;
+  std::map<FontRequest, std::list<std::shared_ptr<Font>>::iterator> by_request;
+
+  std::shared_ptr<Font> find(const FontRequest& request) {
+    auto it = by_request.find(request);
+    if (it == by_request.end()) return nullptr;
+    recent.splice(recent.begin(), recent, it->second);
+    return *it->second;
+  }
+  void add(const std::shared_ptr<Font>& font) {
+    recent.push_front(font);
+    by_request[font->request()] = recent.begin();
+    while (recent.size() > kMaxCachedFonts) {
+      by_request.erase(recent.back()->request());
+      recent.pop_back();
+    }
+  }
+  void clear() {
+    by_request.clear();
+    recent.clear();
+  }
+};
+
 struct FontSystem {
   std::shared_ptr<Library> library;
   std::map<std::pair<std::string, int>, std::shared_ptr<Face>> faces;
-  std::map<FontRequest, std::shared_ptr<Font>> fonts;
+  FontCache fonts;
 };
 
 FontSystem& fonts_state() {
@@ -87,8 +115,7 @@ Font::~Font() = default;
 
 std::shared_ptr<Font> open_font(const FontRequest& request) {
   FontSystem& fs = fonts_state();
-  auto it = fs.fonts.find(request);
-  if (it != fs.fonts.end()) return it->second;
+  if (std::shared_ptr<Font> cached = fs.fonts.find(request)) return cached;
 
   int weight = request.weight <= 0 ? 400 : request.weight;
   FaceFile file = match_face(request.face, request.charset, weight, request.italic);
@@ -151,7 +178,7 @@ std::shared_ptr<Font> open_font(const FontRequest& request) {
   im.matrix.yy = static_cast<FT_Fixed>(std::lround((s * shear + c) * 65536));
   im.transformed = font->angled() || shear != 0.0;
 
-  fs.fonts.emplace(request, font);
+  fs.fonts.add(font);
   return font;
 }
 
@@ -231,6 +258,8 @@ int Font::text_width(std::string_view text) {
   }
   return width;
 }
+
+std::size_t cached_font_count() { return fonts_state().fonts.recent.size(); }
 
 void reset_fonts() {
   FontSystem& fs = fonts_state();

@@ -87,9 +87,12 @@ class Font {
   std::unordered_map<std::uint16_t, Glyph> glyphs_;
 };
 
-// A font for the request, shared with earlier requests of the same kind. Null only when no face
-// at all could be opened.
+// A font for the request, shared with earlier requests of the same kind while it is among the
+// kMaxCachedFonts asked for most recently. Null only when no face at all could be opened.
 std::shared_ptr<Font> open_font(const FontRequest& request);
+inline constexpr std::size_t kMaxCachedFonts = 64;
+// How many fonts the cache holds now (tests).
+std::size_t cached_font_count();
 
 // Drop every cached font and face and close FreeType (tests and shutdown). Fonts still held by
 // callers stay usable until released.

@@ -1,5 +1,6 @@
 // Headless backend: no window or devices; a virtual clock, scripted input, recorded output.
 #include <algorithm>
+#include <ctime>
 
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/headless_state.h"
@@ -172,9 +173,18 @@ std::uint32_t clock_ms() {
   return s.clock;
 }
 
+// Only the most recent sleeps are kept, so a long headless run (a soak, a replay) does not grow.
+constexpr std::size_t kSleepsKept = 4096;
+
+void record_sleep(State& s, std::uint32_t ms) {
+  if (s.sleeps.size() >= 2 * kSleepsKept)
+    s.sleeps.erase(s.sleeps.begin(), s.sleeps.end() - kSleepsKept);
+  s.sleeps.push_back(ms);
+}
+
 void sleep_ms(std::uint32_t ms) {
   State& s = st();
-  s.sleeps.push_back(ms);
+  record_sleep(s, ms);
   set_clock_value(s.clock + ms);
 }
 
@@ -184,7 +194,7 @@ void sleep_until(std::uint32_t ms, std::uint32_t margin_us) {
   const std::uint32_t target = margin_us > 0 ? ms - 1 : ms;
   const std::uint32_t ahead = target - s.clock;
   if (static_cast<std::int32_t>(ahead) <= 0) return;
-  s.sleeps.push_back(ahead);
+  record_sleep(s, ahead);
   set_clock_value(target);
 }
 
@@ -253,6 +263,8 @@ bool enable_ime(bool on) {
 
 }  // namespace
 
+std::uint32_t random_seed() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+
 const Os& operations() {
   static const Os record = {
       .name = "headless",
@@ -280,6 +292,7 @@ const Os& operations() {
       .sleep_ms = sleep_ms,
       .sleep_until = sleep_until,
       .set_fine_timer = set_fine_timer,
+      .random_seed = random_seed,
       .message_box = message_box,
       .beep = beep,
       .rescan_joysticks = rescan_joysticks,

@@ -12,6 +12,10 @@ namespace platform::sdl {
 // The main window, or nullptr while there is none (sdl_os.cpp).
 SDL_Window* main_window();
 
+// Turns a SIGHUP seen since the last call into a quit request in SDL's queue, as SDL itself does
+// for SIGINT and SIGTERM (sdl_os.cpp). Every loop that waits for events calls it.
+void pump_signals();
+
 // Where the engine's picture lies in the main window (sdl_os.cpp): scaled by KU_SCALE in window
 // mode, fitted to the desktop in a full-screen window on the desktop's own mode.
 const View& main_view();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/fonts/font.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/sjis.h"
 
 namespace platform::sdl {
@@ -203,6 +204,7 @@ std::optional<MessageBoxAnswer> drawn_message_box(
   int chosen = -1;
   int pressed = -1;  // the button the left button went down on
   while (chosen < 0) {
+    pump_signals();
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, 100)) continue;
     if (e.type == SDL_QUIT) {
@@ -222,6 +224,9 @@ std::optional<MessageBoxAnswer> drawn_message_box(
           box.draw();
         break;
       case SDL_KEYDOWN:
+        // Only a fresh press answers: the auto-repeat of a key held since an earlier box (or
+        // the game) would dismiss a row of boxes unread.
+        if (e.key.repeat) break;
         switch (e.key.keysym.sym) {
           case SDLK_RETURN:
           case SDLK_KP_ENTER:

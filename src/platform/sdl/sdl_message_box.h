@@ -22,7 +22,8 @@ struct DrawnBox {
 
 // Shows a modal box over parent (may be null) and waits for the answer: a click on a button,
 // Enter or Space on the focused one (the first at the start), Escape or the close box for the
-// last, Left, Right and Tab to move the focus, Y and N. Every other event taken meanwhile (for
+// last, Left, Right and Tab to move the focus, Y and N; key presses count only when fresh (an
+// auto-repeat of a held key does nothing). Every other event taken meanwhile (for
 // other windows, devices, a quit request) goes to keep, in order; a quit request also closes the
 // box as Escape does. Nothing when no font can be opened or the window cannot be made.
 std::optional<MessageBoxAnswer> drawn_message_box(

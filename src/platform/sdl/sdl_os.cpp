@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <optional>
 
@@ -46,12 +48,43 @@ struct State {
   // The confinement in force, in screen coordinates; moving the cursor keeps to it.
   bool confined = false;
   Rect confinement;
+  // A quit request (SIGINT, SIGTERM, SIGHUP, the session's end) has been seen: it ends the run, so
+  // no message box opens after it.
+  bool quit_requested = false;
+  // The SIGHUP handler that was in place before start().
+  struct sigaction previous_hangup {};
+  bool hangup_handler = false;
   // The picture in the window, and the scale the window was made at (KU_SCALE).
   View view;
   int window_scale = 1;
   bool fit_view = false;  // the view follows the window's size (full screen on the desktop)
 };
 State s;
+
+// Set by the SIGHUP handler; the event loop turns it into a quit request. SDL turns SIGINT and
+// SIGTERM into one itself.
+volatile std::sig_atomic_t hangup_seen = 0;
+
+void on_hangup(int) { hangup_seen = 1; }
+
+void install_hangup_handler() {
+  struct sigaction action {};
+  action.sa_handler = on_hangup;
+  sigemptyset(&action.sa_mask);
+  s.hangup_handler = ::sigaction(SIGHUP, &action, &s.previous_hangup) == 0;
+}
+
+void remove_hangup_handler() {
+  if (s.hangup_handler) ::sigaction(SIGHUP, &s.previous_hangup, nullptr);
+  s.hangup_handler = false;
+}
+
+// The X server went away: the instance lock's socket file is removed (X resources cannot be
+// released any more); Xlib then ends the program.
+void on_display_lost() {
+  std::fputs("X server connection lost: ending\n", stderr);
+  release_instance();
+}
 
 // The X bell, reached through the Xlib that SDL itself loads, so nothing more is linked.
 struct Bell {
@@ -138,7 +171,8 @@ bool start(std::string* error_utf8) {
   }
   s.video = true;
   s.display_less = display_less;
-  if (driver && SDL_strcmp(driver, "x11") == 0) x11_errors::install();
+  if (driver && SDL_strcmp(driver, "x11") == 0) x11_errors::install(on_display_lost);
+  install_hangup_handler();
   s.marker_type = SDL_RegisterEvents(1);
   // Joysticks are read whether or not the window has the focus, as the game runs on while
   // inactive; SDL by default drops their presses and moves while no window of ours has it.
@@ -151,6 +185,7 @@ bool start(std::string* error_utf8) {
 void destroy_window();
 
 void stop() {
+  remove_hangup_handler();
   destroy_window();
   release_instance();
   close_joysticks();
@@ -321,6 +356,7 @@ bool translate(const SDL_Event& e, Event* out) {
       }
     case SDL_QUIT:
       // Only a signal or the session's end: closing the window comes as CloseRequested.
+      s.quit_requested = true;
       *out = {EventKind::Quit, 0, 0, 0, 0};
       return true;
     case SDL_JOYDEVICEADDED:
@@ -354,7 +390,25 @@ bool take_unmarked(Event* out) {
   return true;
 }
 
+}  // namespace
+
+void pump_signals() {
+  if (!hangup_seen) return;
+  hangup_seen = 0;
+  std::fputs("hang-up signal (SIGHUP): ending\n", stderr);
+  if (s.video) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    if (SDL_PushEvent(&quit) == 1) return;
+  }
+  s.quit_requested = true;
+  s.posted.push_back({EventKind::Quit, 0, 0, 0, 0});
+}
+
+namespace {
+
 bool poll_event(Event* out) {
+  pump_signals();
   if (!s.held.empty()) {
     *out = s.held.front();
     s.held.pop_front();
@@ -439,6 +493,18 @@ void set_fine_timer(bool on) { host::set_fine_timer(on); }
 
 MessageBoxAnswer message_box(MessageBoxKind kind, std::string_view title_sjis,
                              std::string_view text_sjis) {
+  // After a quit request nobody is there to answer: the box is not shown and takes its last
+  // button (OK, or No for a question), as closing it would.
+  pump_signals();
+  if (s.video && !s.quit_requested) {
+    // A quit request still in SDL's queue (a signal during the start-up) counts already; it stays
+    // there for the message loop.
+    SDL_Event e;
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) s.quit_requested = true;
+  }
+  if (s.quit_requested)
+    return kind == MessageBoxKind::Question ? MessageBoxAnswer::No : MessageBoxAnswer::Ok;
   // Our own box first: SDL's X11 box draws with the X server's core fonts, which show no Japanese
   // (or, on a server with none of the fonts it asks for, no box at all).
   if (s.video && (!s.display_less || drawn_box_testing().without_display)) {
@@ -551,6 +617,7 @@ bool enable_ime(bool on) {
 
 SDL_Window* main_window() { return s.window; }
 
+std::uint32_t random_seed() { return static_cast<std::uint32_t>(std::time(nullptr)); }
 const View& main_view() {
   if (s.fit_view && s.window) {
     int w = 0, h = 0;
@@ -605,6 +672,7 @@ const Os& operations() {
       .sleep_ms = sleep_ms,
       .sleep_until = sleep_until,
       .set_fine_timer = set_fine_timer,
+      .random_seed = random_seed,
       .message_box = message_box,
       .beep = beep,
       .rescan_joysticks = rescan_joysticks,

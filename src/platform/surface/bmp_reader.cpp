@@ -3,13 +3,26 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/surface/pixel_convert.h"
 
 namespace platform {
 namespace {
+
+// Stores one packed pixel of a 16- or 32-bit surface row.
+void store(std::uint8_t* row, int x, int bytes_per_pixel, std::uint32_t pixel) {
+  if (bytes_per_pixel == 2) {
+    const std::uint16_t v = static_cast<std::uint16_t>(pixel);
+    std::memcpy(row + x * 2, &v, 2);
+  } else {
+    std::memcpy(row + x * 4, &pixel, 4);
+  }
+}
 
 // One pass over the decoded picture, each pixel read and packed once into the new surface.
 std::unique_ptr<Surface> convert(SDL_Surface* picture, const PixelFormat& format,
@@ -41,21 +54,13 @@ std::unique_ptr<Surface> convert(SDL_Surface* picture, const PixelFormat& format
   const int rshift = pf->Rshift, gshift = pf->Gshift, bshift = pf->Bshift;
   const int width = picture->w, height = picture->h, in_pitch = picture->pitch;
   const std::uint8_t* const src_base = static_cast<const std::uint8_t*>(picture->pixels);
-  auto store = [out_bpp](std::uint8_t* dst, int x, std::uint32_t pixel) {
-    if (out_bpp == 2) {
-      const std::uint16_t v = static_cast<std::uint16_t>(pixel);
-      std::memcpy(dst + x * 2, &v, 2);
-    } else {
-      std::memcpy(dst + x * 4, &pixel, 4);
-    }
-  };
   std::uint8_t* dst_base = out->data();
   const int out_pitch = out->pitch();
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* row = src_base + static_cast<std::ptrdiff_t>(y) * in_pitch;
     std::uint8_t* dst = dst_base + static_cast<std::ptrdiff_t>(y) * out_pitch;
     if (indexed) {
-      for (int x = 0; x < width; ++x) store(dst, x, palette[row[x]]);
+      for (int x = 0; x < width; ++x) store(dst, x, out_bpp, palette[row[x]]);
       continue;
     }
     for (int x = 0; x < width; ++x) {
@@ -78,7 +83,7 @@ std::unique_ptr<Surface> convert(SDL_Surface* picture, const PixelFormat& format
         SDL_GetRGB(value, pf, &r, &g, &b);
         pixel = pack(r, g, b);
       }
-      store(dst, x, pixel);
+      store(dst, x, out_bpp, pixel);
     }
   }
   SDL_UnlockSurface(picture);
@@ -97,32 +102,169 @@ std::uint32_t le(const std::uint8_t* p, int bytes) {
   return v;
 }
 
-// Whether the first bytes of a BMP file state a size above kMaxPixels. A header too short or of
-// a kind SDL does not read is left to SDL, which refuses it.
-bool claims_too_many_pixels(const std::uint8_t* head, std::size_t size) {
-  if (size < 18) return false;
-  const std::uint32_t info_size = le(head + 14, 4);
-  std::int64_t width, height;
-  if (info_size == 12 && size >= 22) {
-    width = le(head + 18, 2);
-    height = le(head + 20, 2);
-  } else if (info_size >= 40 && size >= 26) {
-    width = static_cast<std::int32_t>(le(head + 18, 4));
-    height = static_cast<std::int32_t>(le(head + 22, 4));
-  } else {
-    return false;
+// Compressions named in a Windows info header.
+constexpr std::uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
+
+// What the first bytes of a BMP file state, as far as the checks before decoding need it.
+struct BmpHeader {
+  bool known = false;  // a file header and an info header of a size read here
+  bool cut = false;    // the file ends inside its info header
+  std::uint32_t data_offset = 0, info_size = 0, compression = kRgb;
+  std::int64_t width = 0, height = 0;  // height as stated: negative for rows from the top
+  int bit_count = 0;
+  std::uint32_t masks[4] = {};  // red, green, blue, alpha of a bit-field file
+};
+
+// Enough bytes for the file header, the longest info header fields read here and the masks that
+// follow a 40-byte one.
+constexpr std::size_t kHeadBytes = 14 + 56;
+
+BmpHeader parse_header(const std::uint8_t* head, std::size_t size) {
+  BmpHeader h;
+  if (size < 18) return h;
+  h.data_offset = le(head + 10, 4);
+  h.info_size = le(head + 14, 4);
+  // SDL reads the fields of a cut header as 0 and goes on; such a file is refused here.
+  const std::size_t header_end = 14 + std::min<std::size_t>(h.info_size, 40);
+  if ((h.info_size == 12 || h.info_size >= 16) && size < header_end) {
+    h.known = h.cut = true;
+    return h;
   }
-  // Rows from the top are stated as a negative height.
-  if (height < 0) height = -height;
-  return width > 0 && width * height > kMaxPixels;
+  if (h.info_size == 12) {
+    h.width = le(head + 18, 2);
+    h.height = le(head + 20, 2);
+    h.bit_count = static_cast<int>(le(head + 24, 2));
+  } else if (h.info_size >= 16) {
+    h.width = static_cast<std::int32_t>(le(head + 18, 4));
+    h.height = static_cast<std::int32_t>(le(head + 22, 4));
+    h.bit_count = static_cast<int>(le(head + 28, 2));
+    // The shortest OS/2 2.x header (16 bytes) ends before the compression.
+    if (h.info_size >= 20) h.compression = le(head + 30, 4);
+  } else {
+    return h;
+  }
+  h.known = true;
+  // Masks lie in the info header from its 52-byte form on, or follow a 40-byte one.
+  const bool fields = h.compression == kBitFields || h.compression == kAlphaBitFields;
+  if (fields && (h.info_size == 40 || h.info_size >= 52)) {
+    const int count = h.compression == kAlphaBitFields || h.info_size >= 56 ? 4 : 3;
+    for (int i = 0; i < count && 54 + 4 * (i + 1) <= static_cast<int>(size); ++i)
+      h.masks[i] = le(head + 54 + 4 * i, 4);
+  }
+  return h;
+}
+
+std::int64_t row_bytes(const BmpHeader& h) { return (h.width * h.bit_count + 31) / 32 * 4; }
+
+// The first byte of the pixels: where the file header says, or right after the info header and
+// its masks when it says 0.
+std::int64_t pixel_start(const BmpHeader& h) {
+  if (h.data_offset != 0) return h.data_offset;
+  std::int64_t start = 14 + std::int64_t{h.info_size};
+  if (h.info_size == 40 && h.compression == kBitFields) start += 12;
+  if (h.info_size == 40 && h.compression == kAlphaBitFields) start += 16;
+  return start;
+}
+
+bool uncompressed(const BmpHeader& h) {
+  return h.info_size == 12 || h.compression == kRgb || h.compression == kBitFields ||
+         h.compression == kAlphaBitFields;
+}
+
+// Whether the file must be refused before anything is allocated for it: a size above
+// kMaxPixels, an uncompressed picture whose rows the file does not hold, or a coding nothing
+// here reads.
+bool refuse_early(const BmpHeader& h, std::int64_t file_size) {
+  if (!h.known) return false;  // a header SDL does not read either: it refuses it
+  if (h.cut) return true;
+  const std::int64_t rows = h.height < 0 ? -h.height : h.height;
+  if (h.width > 0 && h.width * rows > kMaxPixels) return true;
+  // Bit fields exist for 16- and 32-bit pixels only. Compression 3 on a 1-bit picture is the
+  // Huffman coding of OS/2 2.x files, which nothing here decodes (SDL would read it as bit fields
+  // and give garbage).
+  const bool fields = h.compression == kBitFields || h.compression == kAlphaBitFields;
+  if (h.info_size != 12 && fields && h.bit_count != 16 && h.bit_count != 32) return true;
+  if (uncompressed(h) && h.width > 0 && rows > 0 && h.bit_count > 0 && h.bit_count <= 32)
+    return pixel_start(h) + row_bytes(h) * rows > file_size;
+  return false;
+}
+
+// One channel of a bit-field pixel: its mask, shift and the largest value it holds.
+struct FieldChannel {
+  std::uint32_t mask = 0;
+  int shift = 0;
+  std::uint64_t max = 0;
+  explicit FieldChannel(std::uint32_t m) : mask(m), shift(m ? std::countr_zero(m) : 0),
+                                           max(m ? std::uint64_t{m} >> shift : 0) {}
+  // Widened to 8 bits as SDL widens its own formats: v * 255 / max.
+  std::uint32_t eight_bits(std::uint32_t pixel) const {
+    return static_cast<std::uint32_t>((std::uint64_t{(pixel & mask) >> shift} * 255) / max);
+  }
+};
+
+// Masks a bit-field file can be decoded with: red, green and blue present, each one run of bits
+// inside the pixel, none sharing a bit with another (alpha included).
+bool masks_usable(const BmpHeader& h) {
+  const std::uint64_t inside = (std::uint64_t{1} << h.bit_count) - 1;
+  std::uint32_t seen = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::uint32_t m = h.masks[i];
+    if (m == 0) {
+      if (i < 3) return false;
+      continue;
+    }
+    const std::uint32_t run = m >> std::countr_zero(m);
+    if ((run & (run + 1)) != 0 || m > inside || (m & seen) != 0) return false;
+    seen |= m;
+  }
+  return true;
+}
+
+// Bit-field pictures are decoded here from their masks: SDL has no format for masks such as
+// R ff000000 G 00000ff0 B 00ff0000, and it widens channels of more than 8 bits wrongly. Colour
+// comes from the red, green and blue masks; alpha is not drawn.
+std::unique_ptr<Surface> decode_bit_fields(SDL_RWops* rw, const BmpHeader& h,
+                                           const PixelFormat& format, Placement placement) {
+  if (!masks_usable(h) || h.width <= 0 || h.height == 0) return nullptr;
+  const std::int64_t rows = h.height < 0 ? -h.height : h.height;
+  const std::int64_t stride = row_bytes(h);
+  const int in_bytes = h.bit_count / 8;
+  std::unique_ptr<Surface> out = Surface::create(static_cast<int>(h.width),
+                                                 static_cast<int>(rows), format, placement);
+  if (!out || SDL_RWseek(rw, pixel_start(h), RW_SEEK_SET) < 0) return nullptr;
+  const FieldChannel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]);
+  const RgbPacker pack(format);
+  const int out_bpp = format.bytes_per_pixel();
+  std::vector<std::uint8_t> line(static_cast<std::size_t>(stride));
+  for (std::int64_t r = 0; r < rows; ++r) {
+    if (SDL_RWread(rw, line.data(), 1, line.size()) != line.size()) return nullptr;
+    const std::int64_t y = h.height < 0 ? r : rows - 1 - r;
+    std::uint8_t* dst = out->data() + y * out->pitch();
+    for (int x = 0; x < h.width; ++x) {
+      const std::uint32_t pixel = le(line.data() + x * in_bytes, in_bytes);
+      store(dst, x, out_bpp,
+            pack(red.eight_bits(pixel), green.eight_bits(pixel), blue.eight_bits(pixel)));
+    }
+  }
+  return out;
 }
 
 std::unique_ptr<Surface> read(SDL_RWops* rw, const PixelFormat& format, Placement placement) {
-  std::uint8_t head[26];
+  std::uint8_t head[kHeadBytes];
   const std::size_t got = SDL_RWread(rw, head, 1, sizeof head);
-  if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0 || claims_too_many_pixels(head, got)) {
+  const BmpHeader h = parse_header(head, got);
+  const Sint64 file_size = SDL_RWsize(rw);
+  if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0 || file_size < 0 || refuse_early(h, file_size)) {
     SDL_RWclose(rw);
     return nullptr;
+  }
+  const bool fields = h.compression == kBitFields || h.compression == kAlphaBitFields;
+  // Bit fields with every mask 0 stand for the default layouts, which SDL reads.
+  if (h.known && h.info_size != 12 && fields &&
+      (h.masks[0] | h.masks[1] | h.masks[2] | h.masks[3]) != 0) {
+    std::unique_ptr<Surface> out = decode_bit_fields(rw, h, format, placement);
+    SDL_RWclose(rw);
+    return out;
   }
   return convert(SDL_LoadBMP_RW(rw, 1), format, placement);
 }
