@@ -33,7 +33,8 @@ struct Picture {
 struct World {
   bool ready = false;
   SDL_Surface* sdl_back = nullptr;
-  Picture frame, bordered, scattered, chips;
+  Picture frame, bordered, scattered, ring, chips;
+  std::vector<SDL_Surface*> chip_rle;  // one RLE surface per 8 x 8 chip of the sheet
   std::vector<std::uint8_t> copy_src, copy_dst;
 } world;
 
@@ -94,12 +95,32 @@ void set_up() {
   // A sprite with transparent pixels scattered at random (40 %).
   world.scattered = make_picture(96, 96, [](int, int, std::mt19937& r) { return r() % 100 < 40; },
                                  rng);
+  // A range ring: a thin circle in a 300 x 300 square, under 1 % opaque in spans of 1-2 pixels.
+  world.ring = make_picture(300, 300, [](int x, int y, std::mt19937&) {
+    const int dx = 2 * x - 299, dy = 2 * y - 299;
+    const int r2 = dx * dx + dy * dy;
+    return !(r2 >= 4 * 146 * 146 && r2 < 4 * 147 * 147);
+  }, rng);
   // A sheet of 16 x 16 map chips of 8 x 8: most opaque, some with see-through corners.
   world.chips = make_picture(128, 128, [](int x, int y, std::mt19937&) {
     const int chip = (y / 8) * 16 + x / 8;
     const int cx = x % 8, cy = y % 8;
     return chip % 3 == 0 && (cx + cy < 3 || cx - cy > 5);
   }, rng);
+  // SDL's best set-up for tiles: every chip a surface of its own, RLE-encoded.
+  for (int chip = 0; chip < 256; ++chip) {
+    SDL_Surface* c = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 16, SDL_PIXELFORMAT_RGB565);
+    const std::uint8_t* sheet = static_cast<const std::uint8_t*>(world.chips.sdl->pixels);
+    for (int y = 0; y < 8; ++y) {
+      std::memcpy(static_cast<std::uint8_t*>(c->pixels) + y * c->pitch,
+                  sheet + ((chip >> 4) * 8 + y) * world.chips.sdl->pitch + (chip & 15) * 16, 16);
+    }
+    SDL_SetColorKey(c, SDL_TRUE, kKey);
+    SDL_SetSurfaceRLE(c, 1);
+    SDL_Rect r{0, 0, 0, 0};
+    SDL_BlitSurface(c, nullptr, world.sdl_back, &r);
+    world.chip_rle.push_back(c);
+  }
   const std::size_t bytes = 800 * 600 * 2;
   world.copy_src.assign(bytes, 1);
   world.copy_dst.assign(bytes, 0);
@@ -135,6 +156,8 @@ void BM_BorderedKeyed_ku(benchmark::State& s) { set_up(); keyed_ours(s, world.bo
 void BM_BorderedKeyed_SDL_RLE(benchmark::State& s) { set_up(); keyed_sdl(s, world.bordered, true); }
 void BM_ScatteredKeyed_ku(benchmark::State& s) { set_up(); keyed_ours(s, world.scattered); }
 void BM_ScatteredKeyed_SDL(benchmark::State& s) { set_up(); keyed_sdl(s, world.scattered, false); }
+void BM_RingKeyed_ku(benchmark::State& s) { set_up(); keyed_ours(s, world.ring); }
+void BM_RingKeyed_SDL_RLE(benchmark::State& s) { set_up(); keyed_sdl(s, world.ring, true); }
 void BM_ScatteredKeyed_SDL_RLE(benchmark::State& s) {
   set_up();
   keyed_sdl(s, world.scattered, true);
@@ -167,6 +190,20 @@ void tiles_sdl(benchmark::State& state, bool rle) {
         SDL_Rect src{(chip & 15) * 8, (chip >> 4) * 8, 8, 8};
         SDL_Rect dst{(i % 96) * 8, (i / 96) * 8, 0, 0};
         SDL_BlitSurface(sheet, &src, world.sdl_back, &dst);
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 36 * kRoomChips);
+}
+void BM_Tiles_SDL_RLE_PerChip(benchmark::State& state) {
+  set_up();
+  for (auto _ : state) {
+    for (int room = 0; room < 36; ++room) {
+      for (int i = 0; i < kRoomChips; ++i) {
+        const int chip = (i * 7 + room) & 255;
+        SDL_Rect dst{(i % 96) * 8, (i / 96) * 8, 0, 0};
+        SDL_BlitSurface(world.chip_rle[chip], nullptr, world.sdl_back, &dst);
       }
     }
     benchmark::ClobberMemory();
@@ -210,6 +247,9 @@ BENCHMARK(BM_ScatteredKeyed_SDL_RLE);
 BENCHMARK(BM_Tiles_ku)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tiles_SDL)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tiles_SDL_RLE)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tiles_SDL_RLE_PerChip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingKeyed_ku);
+BENCHMARK(BM_RingKeyed_SDL_RLE);
 BENCHMARK(BM_Clear_ku);
 BENCHMARK(BM_Clear_SDL_FillRect);
 BENCHMARK(BM_Clear_memset);
@@ -236,6 +276,9 @@ int main(int argc, char** argv) {
   ratio("96x96 40% scattered, ku / SDL RLE", "BM_ScatteredKeyed_ku", "BM_ScatteredKeyed_SDL_RLE");
   ratio("248,832 keyed 8x8 tiles, ku / SDL keyed", "BM_Tiles_ku", "BM_Tiles_SDL");
   ratio("248,832 keyed 8x8 tiles, ku / SDL RLE", "BM_Tiles_ku", "BM_Tiles_SDL_RLE");
+  ratio("248,832 keyed 8x8 tiles, ku / SDL RLE per chip (goal 0.5)", "BM_Tiles_ku",
+        "BM_Tiles_SDL_RLE_PerChip");
+  ratio("300x300 ring <1% opaque, ku / SDL RLE", "BM_RingKeyed_ku", "BM_RingKeyed_SDL_RLE");
   ratio("Clear 800x600, ku / memset", "BM_Clear_ku", "BM_Clear_memset");
   ratio("Clear 800x600, ku / SDL_FillRect", "BM_Clear_ku", "BM_Clear_SDL_FillRect");
   if (t.count("BM_Tiles_SDL_RLE")) {

@@ -1,6 +1,9 @@
 // Presentation speed against memcpy: headless Flip, and the SDL window's present by each path.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +45,55 @@ double CpuNs() {
   return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
 }
 
+// The local X server's process, found through the peer of a connection to its socket (DISPLAY
+// ":N" on this machine); 0 when there is none to be found.
+pid_t XServerPid() {
+  static pid_t pid = [] {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] != ':') return pid_t{0};
+    const std::string path = "/tmp/.X11-unix/X" + std::string(display + 1).substr(
+                                                       0, std::string(display + 1).find('.'));
+    for (bool abstract : {true, false}) {
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (fd < 0) return pid_t{0};
+      sockaddr_un addr{};
+      addr.sun_family = AF_UNIX;
+      const std::size_t offset = abstract ? 1 : 0;  // abstract names start with a zero byte
+      std::memcpy(addr.sun_path + offset, path.c_str(), path.size());
+      const socklen_t len = socklen_t(sizeof(sa_family_t) + offset + path.size());
+      ucred cred{};
+      socklen_t cred_len = sizeof cred;
+      const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0 &&
+                      ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &cred_len) == 0;
+      ::close(fd);
+      if (ok) return cred.pid;
+    }
+    return pid_t{0};
+  }();
+  return pid;
+}
+
+// The X server's processor time in nanoseconds (clock ticks from /proc), or -1 without one.
+double ServerCpuNs() {
+  const pid_t pid = XServerPid();
+  if (pid <= 0) return -1;
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (!f) return -1;
+  char line[1024];
+  const bool got = std::fgets(line, sizeof line, f) != nullptr;
+  std::fclose(f);
+  if (!got) return -1;
+  // Fields 14 and 15 (user and system time) follow the command name in parentheses.
+  const char* p = std::strrchr(line, ')');
+  if (!p) return -1;
+  unsigned long long utime = 0, stime = 0;
+  if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime,
+                  &stime) != 2) {
+    return -1;
+  }
+  return double(utime + stime) * 1e9 / double(sysconf(_SC_CLK_TCK));
+}
+
 // Time of one memcpy of the 16-bit back buffer's bytes, the best of several runs with both
 // buffers in the cache, after a warm-up that brings the processor to its working clock: the
 // yardstick of every ratio, at its strictest.
@@ -73,6 +125,7 @@ template <typename Body, typename After>
 void Timed(benchmark::State& state, Body body, After after) {
   const double memcpy_ns = MemcpyNanoseconds();
   double total = 0, cpu = 0;
+  const double server0 = ServerCpuNs();
   for (auto _ : state) {
     const double t0 = NowNs(), c0 = CpuNs();
     body();
@@ -80,9 +133,16 @@ void Timed(benchmark::State& state, Body body, After after) {
     total += NowNs() - t0;
     after();
   }
+  const double server1 = ServerCpuNs();
   const double n = double(state.iterations());
   state.counters["x_memcpy"] = total / n / memcpy_ns;
   state.counters["cpu_x_memcpy"] = cpu / n / memcpy_ns;
+  // The X server's copy of the frames it was sent (only where it is a process of this machine,
+  // and only for the paths that talk to it): the client's share and the server's, per frame.
+  if (server0 >= 0 && server1 >= 0 && platform::sdl::main_window() != nullptr) {
+    state.counters["server_cpu_x_memcpy"] = (server1 - server0) / n / memcpy_ns;
+    state.counters["cpu_with_server_x_memcpy"] = (cpu + server1 - server0) / n / memcpy_ns;
+  }
   state.counters["memcpy_us"] = memcpy_ns / 1000;
 }
 

@@ -24,6 +24,14 @@ const char* const kAscii = "act=2";
 const char* const kJapanese = "ピコポコダッシュ！姫と仲間の冒険が始まる";
 const char* const kJapaneseUtf8 = reinterpret_cast<const char*>(u8"ピコポコダッシュ！姫と仲間の冒険が始まる");
 
+// A full line of 120 characters, and 44 distinct Japanese characters (no glyph twice in a line).
+const char* const kLong =
+    "obj0 act=2 x=120.5 y=300.25 t=1234 state=chasing slot=3 frame=7 dir=4 hp=10 room=(2,3) "
+    "scroll=768.0 speed=1.5 wait=12345";
+const char* const kDistinct = "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよ姫冒険仲間始";
+const char* const kDistinctUtf8 = reinterpret_cast<const char*>(
+    u8"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよ姫冒険仲間始");
+
 struct World {
   bool ready = false;
   SDL_Surface* sdl_back = nullptr;
@@ -84,6 +92,32 @@ void BM_DebugTextJapanese_SDL_ttf(benchmark::State& state) {
 }
 BENCHMARK(BM_DebugTextJapanese_SDL_ttf);
 
+void BM_DebugText120_ku(benchmark::State& state) {
+  set_up();
+  for (auto _ : state) kuDraw::DebugText(0, 50, kLong);
+}
+BENCHMARK(BM_DebugText120_ku);
+
+void BM_DebugText120_SDL_ttf(benchmark::State& state) {
+  set_up();
+  if (!world.ttf) return state.SkipWithError("no SDL_ttf font");
+  for (auto _ : state) ttf_text(0, 50, kLong);
+}
+BENCHMARK(BM_DebugText120_SDL_ttf);
+
+void BM_DebugTextDistinctJapanese_ku(benchmark::State& state) {
+  set_up();
+  for (auto _ : state) kuDraw::DebugText(0, 70, kDistinct);
+}
+BENCHMARK(BM_DebugTextDistinctJapanese_ku);
+
+void BM_DebugTextDistinctJapanese_SDL_ttf(benchmark::State& state) {
+  set_up();
+  if (!world.ttf) return state.SkipWithError("no SDL_ttf font");
+  for (auto _ : state) ttf_text(0, 70, kDistinctUtf8);
+}
+BENCHMARK(BM_DebugTextDistinctJapanese_SDL_ttf);
+
 // A frame of the game's overlays: ten formatted lines of state names and counters.
 void BM_PrintFrame_ku(benchmark::State& state) {
   set_up();
@@ -128,6 +162,9 @@ int main(int argc, char** argv) {
   };
   ratio("DebugText \"act=2\"", "BM_DebugTextAscii_ku", "BM_DebugTextAscii_SDL_ttf");
   ratio("DebugText 20 Japanese characters", "BM_DebugTextJapanese_ku", "BM_DebugTextJapanese_SDL_ttf");
+  ratio("DebugText 120 characters", "BM_DebugText120_ku", "BM_DebugText120_SDL_ttf");
+  ratio("DebugText 44 distinct Japanese", "BM_DebugTextDistinctJapanese_ku",
+        "BM_DebugTextDistinctJapanese_SDL_ttf");
   ratio("frame of ten Print calls", "BM_PrintFrame_ku", "BM_PrintFrame_SDL_ttf");
   benchmark::Shutdown();
   if (world.ttf) TTF_CloseFont(world.ttf);

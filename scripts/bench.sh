@@ -26,9 +26,11 @@ echo "== Benchmarks (random interleaving, $reps repetitions, medians)"
 for program in "$b"/bench_*; do
   name=$(basename "$program")
   [[ $name == bench_first_frame ]] && continue
+  [[ -f $program && -x $program ]] || continue  # (files the benchmarks write there, e.g. a pack)
   echo "--- $name"
-  run_under_x "$program" --benchmark_enable_random_interleaving=true \
-    --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true --benchmark_color=false
+  # From the build directory, as the game runs: its map is read from the working directory.
+  (cd "$b" && run_under_x "./$name" --benchmark_enable_random_interleaving=true \
+    --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true --benchmark_color=false)
 done
 
 echo "== The real program"
@@ -50,6 +52,8 @@ run_under_x bash -c "
   g1=\$(ticks \$game); x1=\$(ticks \$server)
   sleep $seconds
   g2=\$(ticks \$game); x2=\$(ticks \$server)
+  peak=\$(awk '/^VmHWM/ {print \$2}' /proc/\$game/status)
+  echo \"game peak memory (VmHWM) \$((peak / 1024)) MB\"
   hz=\$(getconf CLK_TCK)
   awk -v g=\$((g2 - g1)) -v x=\$((x2 - x1)) -v hz=\$hz -v s=$seconds \
     'BEGIN { printf \"game %.1f %% of a core (goal 5 %%), X server %.1f %%\\n\", g * 100 / hz / s, x * 100 / hz / s }'

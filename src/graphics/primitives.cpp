@@ -11,6 +11,7 @@
 #include "ku/system.h"
 #include "platform/dc/device_context.h"
 #include "platform/host_path.h"
+#include "platform/os.h"
 
 namespace kuDraw {
 
@@ -165,6 +166,19 @@ std::uint32_t InvertRect(int left, int top, int right, int bottom) {
   return dc.close();
 }
 
+namespace {
+
+// Captures go beside the program; an installed game's own folder is read-only, so there they go
+// to its mirror under the user's data directory, where its log and integer files are.
+std::string capture_directory() {
+  if (platform::directory_writable(platform::os().program_directory())) return kuSystem::GetPath(0);
+  std::string mirror = kuSystem::GetPath(1);
+  platform::make_parent_directories(platform::host_path(mirror + "."));
+  return mirror;
+}
+
+}  // namespace
+
 int SaveScreen(const char* file_name, int width, int height) {
   platform::Surface* back = BackBuffer();
   if (!back) return 0;
@@ -187,7 +201,7 @@ int SaveScreen(const char* file_name, int width, int height) {
   // The surface's own format decides how its memory is read.
   const PixelInfo info = DerivePixelInfo(f);
   if (f.bits == 16 || f.bits == 32) {
-    std::string path = std::string(kuSystem::GetPath(0)) + (file_name ? file_name : "");
+    std::string path = std::string(capture_directory()) + (file_name ? file_name : "");
     if (std::FILE* file = platform::open_file(path, "wb")) {
       std::vector<unsigned char> head;
       head.push_back('B');

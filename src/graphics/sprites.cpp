@@ -99,14 +99,9 @@ void ApplyKeyRule(SpriteRecord& r) {
 void EmptyRecord(SpriteRecord& r) { r = SpriteRecord{}; }
 
 std::unique_ptr<platform::Surface> LoadBitmapSurface(const char* path, int mode) {
-  std::unique_ptr<platform::Surface> bitmap =
-      platform::read_bmp_file(platform::host_path(path), display.format);
-  if (!bitmap) return nullptr;
-  std::unique_ptr<platform::Surface> surface = platform::Surface::create(
-      bitmap->width(), bitmap->height(), display.format, PlacementForMode(mode));
-  if (!surface) return nullptr;
-  CopyBitmapToSurface(surface.get(), bitmap.get(), 0, 0, 0, 0);
-  return surface;
+  // Decoded straight into the object's surface: the picture's own size, the display's format.
+  return platform::read_bmp_file(platform::host_path(path), display.format,
+                                 PlacementForMode(mode));
 }
 
 platform::Result CopyBitmapToSurface(platform::Surface* surface, const platform::Surface* bitmap,

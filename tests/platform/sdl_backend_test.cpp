@@ -1091,3 +1091,50 @@ TEST_F(SdlBackend, DrawnMessageBoxShowsTheTextAndKeepsOtherEvents) {
 }
 
 }  // namespace
+
+// SDL's start gets an address that fails at once only when no session bus is configured or has
+// its socket in place; otherwise D-Bus finds the bus itself.
+TEST(SdlFacts, AbsentSessionBusAddressOnlyWhenNoBusRuns) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("ku_bus_test_" + std::to_string(::getpid()));
+  const fs::path with_bus = dir / "with bus", without_bus = dir / "without";
+  fs::create_directories(with_bus);
+  fs::create_directories(without_bus);
+  // A socket named "bus" in one runtime directory, a plain file of that name in the other.
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string socket_path = (with_bus / "bus").string();
+  ASSERT_LT(socket_path.size(), sizeof addr.sun_path);
+  std::memcpy(addr.sun_path, socket_path.c_str(), socket_path.size() + 1);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  std::FILE* plain = std::fopen((without_bus / "bus").c_str(), "w");
+  ASSERT_NE(plain, nullptr);
+  std::fclose(plain);
+
+  const std::string w = with_bus.string(), wo = without_bus.string();
+  struct Case {
+    const char* label;
+    const char* bus_address;
+    const char* runtime_dir;
+    std::string expected;
+  } cases[] = {
+      {"address set", "unix:path=/somewhere", wo.c_str(), ""},
+      {"socket present", nullptr, w.c_str(), ""},
+      {"empty address, socket present", "", w.c_str(), ""},
+      {"no socket (a plain file)", nullptr, wo.c_str(), "unix:path=" + dir.string() + "/without/bus"},
+      {"empty address, no socket", "", wo.c_str(), "unix:path=" + dir.string() + "/without/bus"},
+      {"no runtime directory", nullptr, nullptr, "unix:path=/run/user/4000000000/bus"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::sdl::absent_session_bus_address(c.bus_address, c.runtime_dir, 4000000000u),
+              c.expected)
+        << c.label;
+  }
+  // Bytes outside the plain set are escaped: the space in "with bus".
+  EXPECT_EQ(platform::sdl::absent_session_bus_address(nullptr, (dir / "with bus" / "x").c_str(), 1),
+            "unix:path=" + dir.string() + "/with%20bus/x/bus");
+  ::close(fd);
+  fs::remove_all(dir);
+}

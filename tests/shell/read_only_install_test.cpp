@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "ku/draw.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -109,10 +110,30 @@ TEST_F(ReadOnlyInstall, LogAndIntegerFilesGoToTheUsersDataDirectory) {
   EXPECT_EQ(status, 0);
 }
 
+TEST_F(ReadOnlyInstall, ScreenshotsGoToTheUsersDataDirectory) {
+  static std::string data_home;
+  data_home = data_.path().string();
+  const int status = run_read_only(program_.string(), [](const std::string& program) {
+    CHILD_CHECK(kuDraw::Screen(64, 48, 1) == 1);
+    CHILD_CHECK(kuDraw::SaveScreen("shot.bmp", 4, 4) == 1);
+    // 58 header bytes and 4 rows of 12 bytes.
+    CHILD_CHECK(std::filesystem::file_size(data_home + "/picopoko/shot.bmp") == 58u + 48u);
+    CHILD_CHECK(!std::filesystem::exists(program + "/shot.bmp"));
+    kuDraw::ReleaseScreen();
+    return 0;
+  });
+  if (status == kUnsupported) GTEST_SKIP() << "no user namespace for a read-only mount here";
+  EXPECT_EQ(status, 0);
+}
+
 TEST_F(ReadOnlyInstall, AWritableProgramDirectoryKeepsItsFiles) {
   EXPECT_EQ(kuSystem::GetPath(1), program_.string() + "/");
   kuSystem::WriteInt("score.txt", 12);
   EXPECT_EQ(read_file(program_.string() + "/score.txt"), "12");
+  ASSERT_EQ(kuDraw::Screen(64, 48, 1), 1);
+  EXPECT_EQ(kuDraw::SaveScreen("shot.bmp", 4, 4), 1);
+  EXPECT_TRUE(std::filesystem::exists(program_ / "shot.bmp"));
+  kuDraw::ReleaseScreen();
   EXPECT_FALSE(std::filesystem::exists(data_.path() / "picopoko"));
 }
 

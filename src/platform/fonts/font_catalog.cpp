@@ -4,6 +4,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,9 +18,17 @@ namespace {
 
 // The catalog keeps a fontconfig configuration of its own rather than the library's global one,
 // so that everything fontconfig allocates for it is given back with it.
+// Its loading (files parsed, caches read: tens of milliseconds) may run on a thread of its own
+// while the program starts; the first use waits for it.
 struct Config {
   FcConfig* handle = nullptr;
+  std::future<FcConfig*> pending;
+  FcConfig* get() {
+    if (pending.valid()) handle = pending.get();
+    return handle;
+  }
   ~Config() {
+    get();
     if (handle) FcConfigDestroy(handle);
   }
 };
@@ -40,7 +50,7 @@ FcConfig* config() {
     state.config = std::make_unique<Config>();
     state.config->handle = FcInitLoadConfigAndFonts();
   }
-  return state.config->handle;
+  return state.config->get();
 }
 
 std::vector<InstalledFace> list_faces() {
@@ -136,6 +146,18 @@ FaceFile match_face(std::string_view sjis_name, std::uint8_t charset, int weight
   FaceFile file = find_face(sjis_name, charset, bucket, italic);
   state.matches.emplace(key, file);
   return file;
+}
+
+void preload_font_catalog() {
+  CatalogState& state = catalog();
+  if (state.config) return;
+  auto config = std::make_unique<Config>();
+  try {
+    config->pending = std::async(std::launch::async, [] { return FcInitLoadConfigAndFonts(); });
+  } catch (const std::system_error&) {
+    return;  // no thread to spare: the first use loads it
+  }
+  state.config = std::move(config);
 }
 
 void reset_font_catalog() {

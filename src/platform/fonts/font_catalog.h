@@ -39,6 +39,10 @@ struct FaceFile {
 // (a Japanese one when the Shift-JIS character set is asked for). Results are cached.
 FaceFile match_face(std::string_view sjis_name, std::uint8_t charset, int weight, bool italic);
 
+// Starts reading fontconfig's configuration on a thread of its own, so that it overlaps the rest of
+// the program's start; the first list or match waits for it. Does nothing once it is read or
+// started.
+void preload_font_catalog();
 // Forget the cached list and matches (tests and shutdown).
 void reset_font_catalog();
 

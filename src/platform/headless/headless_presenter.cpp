@@ -78,6 +78,12 @@ std::uint32_t presented_pixel(int x, int y) {
   return platform::headless::frame_pixel(x, y);
 }
 
+PresentedFrame presented_frame() {
+  if (screen.presented == 0) return {};
+  return {screen.pixels.data(), screen.pixels.size(), platform::headless::frame_width(),
+          platform::headless::frame_height(), screen.format.bytes_per_pixel()};
+}
+
 std::uint32_t screen_pixel(int x, int y) {
   platform::Size desktop = platform::os().desktop_size();
   if (x < 0 || y < 0 || x >= desktop.width || y >= desktop.height) return 0;

@@ -11,6 +11,7 @@
 #include <deque>
 #include <optional>
 
+#include "platform/fonts/font_catalog.h"
 #include "platform/os_host.h"
 #include "platform/os_keys.h"
 #include "platform/sdl/sdl_backend.h"
@@ -129,12 +130,30 @@ void refresh_joysticks() {
 
 bool start(std::string* error_utf8) {
   if (s.video) return true;
+  // The font list is read once the window is up; its configuration loads meanwhile.
+  preload_font_catalog();
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // No mouse capture while a button is held: the window gets the mouse only while it is over it.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // The window-surface path, without Mesa's software OpenGL under the window (several ms a frame).
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  // SDL's video start connects to the session bus (input methods, screen saver). With none
+  // running, D-Bus would fork a launcher to start one; SDL is given the absent bus's address
+  // instead, which fails at once (SDL does not try again), and the environment is put back.
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const bool bus_set_empty = bus != nullptr;  // (a set value is empty when an address is made)
+  const std::string no_bus =
+      absent_session_bus_address(bus, std::getenv("XDG_RUNTIME_DIR"), ::getuid());
+  if (!no_bus.empty()) ::setenv("DBUS_SESSION_BUS_ADDRESS", no_bus.c_str(), 1);
+  const int video = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  if (!no_bus.empty()) {
+    if (bus_set_empty) {
+      ::setenv("DBUS_SESSION_BUS_ADDRESS", "", 1);
+    } else {
+      ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+  }
+  if (video != 0) {
     if (error_utf8)
       *error_utf8 = std::string("no display to open a window on (") + SDL_GetError() + ")";
     return false;

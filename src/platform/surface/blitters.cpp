@@ -9,8 +9,10 @@
 namespace platform::blit {
 namespace {
 
-// Spans shorter than this on average (scattered key pixels) are cheaper pixel by pixel.
-constexpr std::uint64_t kRunMinAverage = 8;
+// The per-pixel loop reads every pixel of the rectangle; the span copy pays per span. Pictures
+// with more than one span per this many pixels of area (key pixels scattered through them) are
+// cheaper pixel by pixel; sparse pictures with short spans (thin rings) are not.
+constexpr std::uint64_t kPixelsPerSpan = 12;
 
 // Written as a select rather than a branch so that the compiler turns it into vector compares:
 // one load of each side, one compare, one blend, one store per group of pixels.
@@ -84,8 +86,8 @@ void build_runs_of(const std::uint8_t* pixels, int pitch, int width, int height,
     }
   }
   out->row_start[height] = static_cast<std::uint32_t>(out->spans.size());
-  out->scattered =
-      !out->spans.empty() && out->opaque_pixels < kRunMinAverage * out->spans.size();
+  out->scattered = out->spans.size() * kPixelsPerSpan >
+                   static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
 }
 
 // Spans are mostly short: fixed-size moves inline beat a call to memcpy; long ones go to memcpy.

@@ -26,7 +26,7 @@ struct KeyRuns {
   std::vector<Span> spans;
   std::uint64_t opaque_pixels = 0;
   int full_width = 0;      // width of the surface the runs describe
-  bool scattered = false;  // spans too short on average to be worth copying span by span
+  bool scattered = false;  // spans too dense for the area to be worth copying span by span
 };
 
 void copy_opaque(const Copy& c, int bytes_per_pixel);

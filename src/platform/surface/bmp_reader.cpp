@@ -24,10 +24,11 @@ void store(std::uint8_t* row, int x, int bytes_per_pixel, std::uint32_t pixel) {
   }
 }
 
-std::unique_ptr<Surface> convert(SDL_Surface* picture, const PixelFormat& format) {
+// One pass over the decoded picture, each pixel read and packed once into the new surface.
+std::unique_ptr<Surface> convert(SDL_Surface* picture, const PixelFormat& format,
+                                 Placement placement) {
   if (!picture) return nullptr;
-  std::unique_ptr<Surface> out =
-      Surface::create(picture->w, picture->h, format, Placement::System);
+  std::unique_ptr<Surface> out = Surface::create(picture->w, picture->h, format, placement);
   if (!out || SDL_LockSurface(picture) != 0) {
     SDL_FreeSurface(picture);
     return nullptr;
@@ -45,20 +46,39 @@ std::unique_ptr<Surface> convert(SDL_Surface* picture, const PixelFormat& format
       palette[i] = pack(c.r, c.g, c.b);
     }
   }
+  // Channels of eight bits (24- and 32-bit pictures) are taken straight from the pixel by their
+  // masks; narrower ones are widened as SDL_GetRGB widens them. The masks and shifts are held in
+  // locals: the stores below may alias anything the format points at.
+  const bool full_channels = !indexed && pf->Rloss == 0 && pf->Gloss == 0 && pf->Bloss == 0;
+  const Uint32 rmask = pf->Rmask, gmask = pf->Gmask, bmask = pf->Bmask;
+  const int rshift = pf->Rshift, gshift = pf->Gshift, bshift = pf->Bshift;
+  const int width = picture->w, height = picture->h, in_pitch = picture->pitch;
+  const std::uint8_t* const src_base = static_cast<const std::uint8_t*>(picture->pixels);
   std::uint8_t* dst_base = out->data();
-  for (int y = 0; y < picture->h; ++y) {
-    const std::uint8_t* row = static_cast<const std::uint8_t*>(picture->pixels) +
-                              static_cast<std::ptrdiff_t>(y) * picture->pitch;
-    std::uint8_t* dst = dst_base + static_cast<std::ptrdiff_t>(y) * out->pitch();
-    for (int x = 0; x < picture->w; ++x) {
-      std::uint32_t pixel;
-      if (indexed) {
-        pixel = palette[row[x]];
+  const int out_pitch = out->pitch();
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = src_base + static_cast<std::ptrdiff_t>(y) * in_pitch;
+    std::uint8_t* dst = dst_base + static_cast<std::ptrdiff_t>(y) * out_pitch;
+    if (indexed) {
+      for (int x = 0; x < width; ++x) store(dst, x, out_bpp, palette[row[x]]);
+      continue;
+    }
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t* p = row + x * in_bpp;
+      // Pixels are little-endian in SDL's surfaces on this machine.
+      Uint32 value;
+      if (in_bpp == 3) {
+        value = p[0] | static_cast<Uint32>(p[1]) << 8 | static_cast<Uint32>(p[2]) << 16;
+      } else if (in_bpp == 4) {
+        std::memcpy(&value, p, 4);
       } else {
-        const std::uint8_t* p = row + x * in_bpp;
-        Uint32 value = 0;
-        // Pixels are little-endian in SDL's surfaces on this machine.
+        value = 0;
         for (int i = 0; i < in_bpp; ++i) value |= static_cast<Uint32>(p[i]) << (8 * i);
+      }
+      std::uint32_t pixel;
+      if (full_channels) {
+        pixel = pack((value & rmask) >> rshift, (value & gmask) >> gshift, (value & bmask) >> bshift);
+      } else {
         Uint8 r, g, b;
         SDL_GetRGB(value, pf, &r, &g, &b);
         pixel = pack(r, g, b);
@@ -204,14 +224,13 @@ bool masks_usable(const BmpHeader& h) {
 // R ff000000 G 00000ff0 B 00ff0000, and it widens channels of more than 8 bits wrongly. Colour
 // comes from the red, green and blue masks; alpha is not drawn.
 std::unique_ptr<Surface> decode_bit_fields(SDL_RWops* rw, const BmpHeader& h,
-                                           const PixelFormat& format) {
+                                           const PixelFormat& format, Placement placement) {
   if (!masks_usable(h) || h.width <= 0 || h.height == 0) return nullptr;
   const std::int64_t rows = h.height < 0 ? -h.height : h.height;
   const std::int64_t stride = row_bytes(h);
   const int in_bytes = h.bit_count / 8;
   std::unique_ptr<Surface> out = Surface::create(static_cast<int>(h.width),
-                                                 static_cast<int>(rows), format,
-                                                 Placement::System);
+                                                 static_cast<int>(rows), format, placement);
   if (!out || SDL_RWseek(rw, pixel_start(h), RW_SEEK_SET) < 0) return nullptr;
   const FieldChannel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]);
   const RgbPacker pack(format);
@@ -230,7 +249,7 @@ std::unique_ptr<Surface> decode_bit_fields(SDL_RWops* rw, const BmpHeader& h,
   return out;
 }
 
-std::unique_ptr<Surface> read(SDL_RWops* rw, const PixelFormat& format) {
+std::unique_ptr<Surface> read(SDL_RWops* rw, const PixelFormat& format, Placement placement) {
   std::uint8_t head[kHeadBytes];
   const std::size_t got = SDL_RWread(rw, head, 1, sizeof head);
   const BmpHeader h = parse_header(head, got);
@@ -243,19 +262,20 @@ std::unique_ptr<Surface> read(SDL_RWops* rw, const PixelFormat& format) {
   // Bit fields with every mask 0 stand for the default layouts, which SDL reads.
   if (h.known && h.info_size != 12 && fields &&
       (h.masks[0] | h.masks[1] | h.masks[2] | h.masks[3]) != 0) {
-    std::unique_ptr<Surface> out = decode_bit_fields(rw, h, format);
+    std::unique_ptr<Surface> out = decode_bit_fields(rw, h, format, placement);
     SDL_RWclose(rw);
     return out;
   }
-  return convert(SDL_LoadBMP_RW(rw, 1), format);
+  return convert(SDL_LoadBMP_RW(rw, 1), format, placement);
 }
 
 }  // namespace
 
-std::unique_ptr<Surface> read_bmp_file(const std::string& host_path, const PixelFormat& format) {
+std::unique_ptr<Surface> read_bmp_file(const std::string& host_path, const PixelFormat& format,
+                                       Placement placement) {
   SDL_RWops* rw = SDL_RWFromFile(host_path.c_str(), "rb");
   if (!rw) return nullptr;
-  return read(rw, format);
+  return read(rw, format, placement);
 }
 
 std::unique_ptr<Surface> read_bmp_memory(const void* data, std::size_t size,
@@ -263,7 +283,7 @@ std::unique_ptr<Surface> read_bmp_memory(const void* data, std::size_t size,
   if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!rw) return nullptr;
-  return read(rw, format);
+  return read(rw, format, Placement::System);
 }
 
 }  // namespace platform

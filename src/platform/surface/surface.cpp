@@ -2,6 +2,7 @@
 #include "platform/surface/surface.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -41,11 +42,15 @@ std::unique_ptr<Surface> Surface::create(int width, int height, const PixelForma
   std::unique_ptr<Surface> s(
       new (std::nothrow) Surface(width, height, format, placement, static_cast<int>(pitch)));
   if (!s) return nullptr;
-  s->pixels_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(pitch * height)]);
+  // Zeroed memory: large blocks come as fresh pages that are zero already, so a surface that is
+  // drawn over at once (the rooms) is not written twice.
+  s->pixels_.reset(
+      static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(pitch * height), 1)));
   if (!s->pixels_) return nullptr;
-  std::memset(s->pixels_.get(), 0, static_cast<std::size_t>(pitch * height));
   return s;
 }
+
+void Surface::FreePixels::operator()(std::uint8_t* p) const { std::free(p); }
 
 Surface::Surface(int width, int height, const PixelFormat& format, Placement placement, int pitch)
     : width_(width), height_(height), pitch_(pitch), format_(format), placement_(placement) {}

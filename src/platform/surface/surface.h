@@ -127,7 +127,10 @@ class Surface {
   int width_, height_, pitch_;
   PixelFormat format_;
   Placement placement_;
-  std::unique_ptr<std::uint8_t[]> pixels_;
+  struct FreePixels {
+    void operator()(std::uint8_t* p) const;
+  };
+  std::unique_ptr<std::uint8_t[], FreePixels> pixels_;
   int lock_count_ = 0;
   bool has_key_ = false;
   std::uint32_t key_ = 0;
