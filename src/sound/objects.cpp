@@ -22,6 +22,18 @@ int free_slot() {
   return -1;
 }
 
+int claim_slot(const char* context, const char* name, const char* too_long) {
+  // While reloading, the slot is the one the reload loop preset and the name is already known.
+  if (sound.reloading) return sound.current_slot;
+  if (std::strlen(name) > kNameLength) {
+    kuSystem::Error(context, too_long, 0);
+    return -1;
+  }
+  const int slot = free_slot();
+  if (slot < 0) kuSystem::Error(context, "オブジェクト数が多過ぎます", 0);
+  return slot;
+}
+
 void copy_bounded(char* field, int size, const char* text) {
   // Whole characters only: a double-byte pair is copied both bytes or not at all.
   platform::sjis_copy_name(field, static_cast<std::size_t>(size), text ? text : "");
@@ -106,18 +118,8 @@ int LoadObject(const char* name, int mix) {
     return -1;
   }
   // 3. A slot: the lowest free one, or the one the reload loop preset.
-  int slot = sound.current_slot;
-  if (!sound.reloading) {
-    if (std::strlen(name) > kNameLength) {
-      kuSystem::Error(context, "ファイル名またはリソース名が長すぎます", 0);
-      return -1;
-    }
-    slot = free_slot();
-    if (slot < 0) {
-      kuSystem::Error(context, "オブジェクト数が多過ぎます", 0);
-      return -1;
-    }
-  }
+  const int slot = claim_slot(context, name, "ファイル名またはリソース名が長すぎます");
+  if (slot < 0) return -1;
   // 4. The file beside the program; there are no embedded resources to fall back on.
   Wave wave;
   if (ReadWave((std::string(kuSystem::GetPath(0)) + name).c_str(), &wave) != 0) {

@@ -100,18 +100,8 @@ int LoadPack(const char* name, int mix) {
     kuSystem::Error(context, "ミックス数が多過ぎます", 0);
     return -1;
   }
-  int slot = sound.current_slot;
-  if (!sound.reloading) {
-    if (std::strlen(name) > kNameLength) {
-      kuSystem::Error(context, "ファイル名が長すぎます", 0);
-      return -1;
-    }
-    slot = free_slot();
-    if (slot < 0) {
-      kuSystem::Error(context, "オブジェクト数が多過ぎます", 0);
-      return -1;
-    }
-  }
+  const int slot = claim_slot(context, name, "ファイル名が長すぎます");
+  if (slot < 0) return -1;
   // 4. The current pack.
   PackFile pack;
   if (sound.pack_path[0] == '\0' || !pack.open(sound.pack_path)) {

@@ -91,6 +91,9 @@ SoundObject* object_in_use(int number);
 // Shared by the loaders (objects, packs, streams).
 // The lowest free sound number, or -1.
 int free_slot();
+// The slot a load fills: while reloading, the one the reload loop preset; otherwise the lowest
+// free one, after checking the name's length. -1, with the error reported, when there is none.
+int claim_slot(const char* context, const char* name, const char* too_long);
 // Copies `text` into a field of `size` bytes, cut at a character boundary.
 void copy_bounded(char* field, int size, const char* text);
 // Fills `slot` from a WAV's format and samples with |mix| identical buffers (at least one) and

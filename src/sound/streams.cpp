@@ -33,18 +33,8 @@ int LoadStream(const char* name, int loop_offset) {
   if (!usable()) return -1;
   if (!name) name = "";
   // 2. A slot.
-  int slot = sound.current_slot;
-  if (!sound.reloading) {
-    if (std::strlen(name) > kNameLength) {
-      kuSystem::Error(context, "ファイル名が長すぎます", 0);
-      return -1;
-    }
-    slot = free_slot();
-    if (slot < 0) {
-      kuSystem::Error(context, "オブジェクト数が多過ぎます", 0);
-      return -1;
-    }
-  }
+  const int slot = claim_slot(context, name, "ファイル名が長すぎます");
+  if (slot < 0) return -1;
   SoundObject& object = sound.objects[slot];
   StreamRecord stream;
   // 3. The current pack, whose path the stream keeps.
