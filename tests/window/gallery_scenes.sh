@@ -8,46 +8,16 @@ set -euo pipefail
 build=$(cd "${2:?build directory}" && pwd)
 program="$build/ku-gallery"
 [[ -x "$program" ]] || { echo "FAIL: $program is not built" >&2; exit 1; }
-work=$(mktemp -d)
-pid=""
-cleanup() { [[ -n "$pid" ]] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/gallery_lib.sh"
 scenes=13
-
-mkdir -m 700 "$work/runtime"
-(cd "$work" && XDG_RUNTIME_DIR="$work/runtime" KU_BACKEND=sdl SDL_VIDEODRIVER=x11 \
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" exec "$program") &
-pid=$!
-
-win=""
-for _ in $(seq 1 100); do
-  # This copy's own window (by its process): an earlier copy's may still be known to the server.
-  for w in $(xdotool search --pid "$pid" --name "." 2>/dev/null || true); do
-    if [[ "$(xdotool getwindowname "$w" 2>/dev/null)" == "ku-gallery" ]]; then win=$w; break; fi
-  done
-  [[ -n "$win" ]] && break
-  kill -0 "$pid" 2>/dev/null || fail "ku-gallery ended before showing its window"
-  sleep 0.1
-done
-[[ -n "$win" ]] || fail "no window titled ku-gallery"
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
-sleep 1
+start_gallery "$WORK/audio.raw"
 eval "$(xdotool getwindowgeometry --shell "$win")"  # X, Y, WIDTH, HEIGHT
 [[ "$WIDTH" -eq 800 && "$HEIGHT" -eq 600 ]] || fail "window is ${WIDTH}x${HEIGHT}, not 800x600"
 
 shot() {
-  import -window root "$work/root.png"
-  convert "$work/root.png" -crop "800x600+${X}+${Y}" +repage "$work/$1.png"
-  if [[ -n "${GALLERY_SHOTS_DIR:-}" ]]; then cp "$work/$1.png" "$GALLERY_SHOTS_DIR/$1.png"; fi
-}
-# The gallery takes keys while they are held (key-capture mode): each is held for 0.1 s.
-key() {
-  for k in "$@"; do
-    xdotool keydown --window "$win" "$k"
-    sleep 0.1
-    xdotool keyup --window "$win" "$k"
-  done
+  import -window root "$WORK/root.png"
+  convert "$WORK/root.png" -crop "800x600+${X}+${Y}" +repage "$WORK/$1.png"
+  if [[ -n "${GALLERY_SHOTS_DIR:-}" ]]; then cp "$WORK/$1.png" "$GALLERY_SHOTS_DIR/$1.png"; fi
 }
 
 shot list
@@ -78,7 +48,7 @@ done
 all=(list $(for n in $(seq 1 "$scenes"); do printf 'scene%02d ' "$n"; done))
 for ((i = 0; i < ${#all[@]}; ++i)); do
   for ((j = i + 1; j < ${#all[@]}; ++j)); do
-    d=$(compare -metric AE -fuzz 4% "$work/${all[i]}.png" "$work/${all[j]}.png" null: 2>&1 || true)
+    d=$(compare -metric AE -fuzz 4% "$WORK/${all[i]}.png" "$WORK/${all[j]}.png" null: 2>&1 || true)
     d=${d%% *}
     [[ "$d" =~ ^[0-9]+$ ]] || fail "compare ${all[i]} ${all[j]}: $d"
     [[ "$d" -ge 4000 ]] || fail "${all[i]} and ${all[j]} differ in only $d pixels"

@@ -7,42 +7,12 @@ set -euo pipefail
 build=$(cd "${2:?build directory}" && pwd)
 program="$build/ku-gallery"
 [[ -x "$program" ]] || { echo "FAIL: $program is not built" >&2; exit 1; }
-work=$(mktemp -d)
-pid=""
-cleanup() { [[ -n "$pid" ]] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-out="$work/audio.raw"
-mkdir -m 700 "$work/runtime"
-(cd "$work" && XDG_RUNTIME_DIR="$work/runtime" KU_BACKEND=sdl SDL_VIDEODRIVER=x11 \
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out" exec "$program") &
-pid=$!
-
-win=""
-for _ in $(seq 1 100); do
-  # This copy's own window (by its process): an earlier copy's may still be known to the server.
-  for w in $(xdotool search --pid "$pid" --name "." 2>/dev/null || true); do
-    if [[ "$(xdotool getwindowname "$w" 2>/dev/null)" == "ku-gallery" ]]; then win=$w; break; fi
-  done
-  [[ -n "$win" ]] && break
-  kill -0 "$pid" 2>/dev/null || fail "ku-gallery ended before showing its window"
-  sleep 0.1
-done
-[[ -n "$win" ]] || fail "no window titled ku-gallery"
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
-sleep 1
+source "$(dirname "$0")/gallery_lib.sh"
+out="$WORK/audio.raw"
+start_gallery "$out"
 kill -0 "$pid" 2>/dev/null || fail "ku-gallery ended right after showing its window"
 [[ -f "$out" ]] || fail "the disk audio driver wrote no file (no sound device opened)"
 
-# The gallery takes keys while they are held: each is held for 0.1 s.
-key() {
-  for k in "$@"; do
-    xdotool keydown --window "$win" "$k"
-    sleep 0.1
-    xdotool keyup --window "$win" "$k"
-  done
-}
 size() { stat -c %s "$out"; }
 # Non-zero bytes of the recording between two offsets.
 # (tail may end on a closed pipe once head has read enough: not a failure here.)
